@@ -1,0 +1,78 @@
+#pragma once
+// A list with its own lower bound and element count, checked on every
+// access: elements are addressed by absolute index from the lower bound to
+// the upper bound (lower bound + count - 1).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace core {
+
+template <class T>
+class IndexedList {
+ public:
+  IndexedList() = default;
+  IndexedList(std::int64_t lower_bound, std::size_t count) { Redim(lower_bound, count); }
+
+  // Makes the list anew with the given bounds; old elements are dropped and
+  // the new ones are zero (value-initialised).
+  void Redim(std::int64_t lower_bound, std::size_t count) {
+    items_.assign(count, T{});
+    lower_ = lower_bound;
+  }
+  // Makes the list empty.
+  void Erase() {
+    items_.clear();
+    items_.shrink_to_fit();
+    lower_ = 0;
+  }
+
+  bool Empty() const { return items_.empty(); }
+  std::size_t Count() const { return items_.size(); }
+  std::int64_t LowerBound() const {
+    RequireElements();
+    return lower_;
+  }
+  std::int64_t UpperBound() const {
+    RequireElements();
+    return lower_ + static_cast<std::int64_t>(items_.size()) - 1;
+  }
+  bool Contains(std::int64_t index) const {
+    return index >= lower_ && index - lower_ < static_cast<std::int64_t>(items_.size());
+  }
+
+  T& operator[](std::int64_t index) { return items_[Offset(index)]; }
+  const T& operator[](std::int64_t index) const { return items_[Offset(index)]; }
+
+  // The elements from `index` to the upper bound, for handing over in one piece.
+  T* From(std::int64_t index) { return items_.data() + Offset(index); }
+  const T* From(std::int64_t index) const { return items_.data() + Offset(index); }
+
+  // Unchecked iteration over all elements, lower bound first.
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  void RequireElements() const {
+    if (items_.empty()) throw IndexOutOfRange("empty list has no bounds");
+  }
+  std::size_t Offset(std::int64_t index) const {
+    if (!Contains(index)) {
+      throw IndexOutOfRange(items_.empty() ? "access to an empty list"
+                                           : "index " + std::to_string(index) + " outside " +
+                                                 std::to_string(lower_) + " to " +
+                                                 std::to_string(UpperBound()));
+    }
+    return static_cast<std::size_t>(index - lower_);
+  }
+
+  std::int64_t lower_ = 0;
+  std::vector<T> items_;
+};
+
+}  // namespace core
