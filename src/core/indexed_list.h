@@ -23,6 +23,15 @@ class IndexedList {
     items_.assign(count, T{});
     lower_ = lower_bound;
   }
+  // Makes the list anew with indices `lower_bound` to `upper_bound`; bounds
+  // the wrong way round raise IndexOutOfRange.
+  void RedimBounds(std::int64_t lower_bound, std::int64_t upper_bound) {
+    if (upper_bound < lower_bound) {
+      throw IndexOutOfRange("bounds " + std::to_string(lower_bound) + " to " +
+                            std::to_string(upper_bound));
+    }
+    Redim(lower_bound, static_cast<std::size_t>(upper_bound - lower_bound + 1));
+  }
   // Makes the list empty.
   void Erase() {
     items_.clear();
