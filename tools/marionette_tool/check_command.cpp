@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 
 #include "core/checked.h"
 #include "list_bounds.h"
@@ -57,10 +58,21 @@ void CheckBone(const ModelRecord& model, std::int16_t number, const Report& repo
     report(where + ": parent " + std::to_string(bone.Parent) + " is no bone");
   }
   if (!model.Meshes.Contains(bone.MeshIndex)) {
-    return report(where + ": mesh " + std::to_string(bone.MeshIndex) + " is not in the mesh list");
+    report(where + ": mesh " + std::to_string(bone.MeshIndex) + " is not in the mesh list");
   }
-  CheckMesh(model.Meshes[bone.MeshIndex], where + ", mesh " + std::to_string(bone.MeshIndex),
-            report);
+}
+
+// Every mesh that some bone draws, each once.
+void CheckDrawnMeshes(const ModelRecord& model, const Report& report) {
+  std::set<std::int16_t> drawn;
+  for (std::int16_t bone = 1; bone <= model.BoneCount; ++bone) {
+    if (model.Bones.Contains(bone) && model.Meshes.Contains(model.Bones[bone].MeshIndex)) {
+      drawn.insert(model.Bones[bone].MeshIndex);
+    }
+  }
+  for (const std::int16_t mesh : drawn) {
+    CheckMesh(model.Meshes[mesh], "mesh " + std::to_string(mesh), report);
+  }
 }
 
 void CheckTrack(const Track& track, const std::string& where, const Report& report) {
@@ -125,6 +137,7 @@ std::vector<std::string> FindProblems(const ModelRecord& model) {
   if (with_parent > kMaxBonesWithParent) {
     report(std::to_string(with_parent) + " bones with a parent, more than the 14 skeleton lines");
   }
+  CheckDrawnMeshes(model, report);
   CheckAnimations(model, report);
   CheckSplitMesh(model, 1, report);
   CheckSplitMesh(model, 2, report);
