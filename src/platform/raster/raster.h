@@ -28,6 +28,7 @@ struct TextureView {
   int width = 0;
   int height = 0;
   TexelFormat format = TexelFormat::Rgb565;
+  bool power_of_two = false;  // both sizes: wrapping is then a mask
 };
 
 enum class DepthMode { Off, Test, TestWrite };  // the test is less-or-equal

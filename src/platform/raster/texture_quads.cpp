@@ -6,7 +6,9 @@ namespace platform::raster {
 
 TextureQuads::TextureQuads(int width, int height, TexelFormat format)
     : quads_(static_cast<std::size_t>(width + 1) * static_cast<std::size_t>(height + 1)) {
-  view_ = TextureView{quads_.data(), width, height, format};
+  const auto power_of_two = [](int n) { return (n & (n - 1)) == 0; };
+  view_ = TextureView{quads_.data(), width, height, format,
+                      power_of_two(width) && power_of_two(height)};
 }
 
 void TextureQuads::Build(const std::uint16_t* texels, int pitch) {
