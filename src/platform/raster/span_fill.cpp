@@ -287,7 +287,7 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
       }
     }
 
-    const __m128i old_pixels = Load4(colour_row + x, n);
+    const __m128i old_pixels = Load4(colour_row + x, n);  // for blending and merging
     if constexpr (kBlend) {
       // target + source x (alpha or one), each channel saturating at 255.
       __m128i weight = _mm_set1_epi16(256);
@@ -304,9 +304,12 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
       colour.rg = add(_mm_unpacklo_epi64(old.r, old.g), colour.rg);
       colour.ba = add(_mm_unpacklo_epi64(old.b, old.a), colour.ba);
     }
-    Store4(colour_row + x, n, Select(pass, PackRgb565(colour), old_pixels));
+    // Four visible pixels (the common case) need no merging with the old ones.
+    const bool all_four = _mm_movemask_epi8(pass) == 0xFF;
+    Store4(colour_row + x, n, all_four ? PackRgb565(colour) : Select(pass, PackRgb565(colour), old_pixels));
     if constexpr (kDepth == DepthMode::TestWrite) {
-      Store4(depth_row + x, n, _mm_xor_si128(Select(pass, depth_biased, stored_biased), bias));
+      Store4(depth_row + x, n,
+             _mm_xor_si128(all_four ? depth_biased : Select(pass, depth_biased, stored_biased), bias));
     }
   }
 }
