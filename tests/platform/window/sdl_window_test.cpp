@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +66,90 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"\xC0\xAF", {0xFFFD, 0xFFFD}},            // overlong
                     TextCase{"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
                     TextCase{"\xFFx", {0xFFFD, 0x78}}));
+
+// SDL's offscreen video driver stands in for a display; the events are SDL's own.
+class SdlWindowOffscreen : public testing::Test {
+ protected:
+  SdlWindowOffscreen() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    window_ = std::make_unique<SdlWindow>();
+    window_->SetHandlers({
+        [this](std::int16_t code, std::int16_t shift) {
+          log_.push_back("down " + std::to_string(code) + " " + std::to_string(shift));
+        },
+        [this](std::int16_t code, std::int16_t shift) {
+          log_.push_back("up " + std::to_string(code) + " " + std::to_string(shift));
+        },
+        [this](std::int16_t code) { log_.push_back("press " + std::to_string(code)); },
+    });
+  }
+
+  static void PushKey(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  static void PushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  static void PushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  std::unique_ptr<SdlWindow> window_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(SdlWindowOffscreen, EventsWaitForTheHandOverAndArriveInOrder) {
+  window_->DoEvents();  // whatever the window's opening queued
+  log_.clear();
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, KMOD_LSHIFT);
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, KMOD_LSHIFT);  // auto-repeat
+  PushKey(SDL_KEYDOWN, SDLK_a);
+  PushText("a\xC3\xA9\xF0\x9F\x98\x80");
+  PushKey(SDL_KEYUP, SDLK_LEFT);
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+  PushQuit();
+  EXPECT_TRUE(log_.empty());
+  window_->DoEvents();
+  EXPECT_EQ(log_, (std::vector<std::string>{"down 37 1", "down 37 1", "press 97", "press 233",
+                                            "up 37 0", "down 27 0", "press 27", "press 27"}));
+}
+
+TEST_F(SdlWindowOffscreen, AHandlerThatThrowsLeavesTheRestPending) {
+  window_->DoEvents();
+  int presses = 0;
+  window_->SetHandlers({{}, {}, [&](std::int16_t) {
+                          ++presses;
+                          throw std::runtime_error("ShutDown");
+                        }});
+  PushText("x");
+  PushKey(SDL_KEYDOWN, SDLK_SPACE);  // no KeyDown handler: nothing happens
+  PushText("y");
+  EXPECT_THROW(window_->DoEvents(), std::runtime_error);
+  EXPECT_EQ(presses, 1);
+  EXPECT_THROW(window_->DoEvents(), std::runtime_error);
+  EXPECT_EQ(presses, 2);
+}
+
+TEST_F(SdlWindowOffscreen, PresentsPicturesOfAnySizeAtMostOncePerRefresh) {
+  std::vector<std::uint16_t> picture(640 * 480, 0xF800);
+  const auto start = std::chrono::steady_clock::now();
+  window_->Present(picture.data(), 640, 480, 640);
+  window_->Present(picture.data(), 320, 240, 640);
+  window_->Present(picture.data(), 640, 480, 640);
+  // 60 Hz when the display has no refresh rate of its own.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(33));
+}
 
 // Without a display the window cannot open; the error names the SDL call.
 TEST(SdlWindow, WithoutADisplayRaisesAPlatformError) {
