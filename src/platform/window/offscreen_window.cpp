@@ -34,9 +34,7 @@ OffscreenWindow::OffscreenWindow(KeyScript script, std::int32_t frame_ms,
 OffscreenWindow::~OffscreenWindow() { UseRealTickClock(); }
 
 void OffscreenWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch) {
-  if (width < 0 || height < 0 || pitch < width) {
-    throw core::PlatformError("Present", "bad picture layout");
-  }
+  CheckPictureLayout(width, height, pitch);
   picture_.width = width;
   picture_.height = height;
   picture_.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

@@ -72,6 +72,7 @@ SdlWindow::SdlWindow()
 SdlWindow::~SdlWindow() = default;
 
 void SdlWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch) {
+  CheckPictureLayout(width, height, pitch);
   FitTexture(width, height);
   Check(SDL_UpdateTexture(texture_.get(), nullptr, pixels,
                           pitch * static_cast<int>(sizeof(std::uint16_t))),

@@ -24,6 +24,10 @@ class Window : public Presenter {
   virtual void DoEvents() = 0;
 
  protected:
+  // A picture for Present has at least one pixel and rows no shorter than its
+  // width; anything else raises core::PlatformError.
+  static void CheckPictureLayout(int width, int height, int pitch);
+
   void SendKeyDown(std::int16_t key_code, std::int16_t shift) const {
     if (handlers_.KeyDown) handlers_.KeyDown(key_code, shift);
   }

@@ -150,11 +150,25 @@ TEST_P(OffscreenRejects, BadFrameTimeOrFrame) {
 INSTANTIATE_TEST_SUITE_P(SetUps, OffscreenRejects,
                          testing::Values(BadSetUp{-1, 1}, BadSetUp{16, 0}, BadSetUp{16, -5}));
 
-TEST(OffscreenWindow, RejectsAPitchShorterThanARow) {
+struct BadLayout {
+  int width;
+  int height;
+  int pitch;
+};
+
+class PresentRejects : public testing::TestWithParam<BadLayout> {};
+
+TEST_P(PresentRejects, NoPictureOrRowsShorterThanTheWidth) {
   const std::array<std::uint16_t, 4> pixels{};
   OffscreenWindow window({}, 16, 1000, {});
-  EXPECT_THROW(window.Present(pixels.data(), 2, 2, 1), core::PlatformError);
+  EXPECT_THROW(window.Present(pixels.data(), GetParam().width, GetParam().height, GetParam().pitch),
+               core::PlatformError);
+  EXPECT_EQ(window.PresentCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PresentRejects,
+                         testing::Values(BadLayout{2, 2, 1}, BadLayout{0, 2, 2},
+                                         BadLayout{2, 0, 2}, BadLayout{-1, 2, 2}));
 
 }  // namespace
 }  // namespace platform
