@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/errors.h"
 #include "platform/window/virtual_keys.h"
 
 namespace platform {
+
+void PrintTo(const ScriptedPress& press, std::ostream* out) {
+  *out << press.first_frame << "-" << press.last_frame << ":" << press.key_code;
+}
+
 namespace {
 
 struct ParseCase {
   const char* text;
   KeyScript expected;
 };
+
+void PrintTo(const ParseCase& test, std::ostream* out) { *out << '"' << test.text << '"'; }
 
 class KeyScriptParse : public testing::TestWithParam<ParseCase> {};
 
@@ -36,6 +44,8 @@ struct RejectCase {
   const char* text;
   const char* says;  // part of the error message
 };
+
+void PrintTo(const RejectCase& test, std::ostream* out) { *out << '"' << test.text << '"'; }
 
 class KeyScriptReject : public testing::TestWithParam<RejectCase> {};
 

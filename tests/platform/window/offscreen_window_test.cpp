@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ struct DeliveryCase {
   int frames;
   std::vector<std::string> expected;
 };
+
+void PrintTo(const DeliveryCase& test, std::ostream* out) {
+  *out << '"' << test.script << "\" for " << test.frames << " frames";
+}
 
 class OffscreenDelivery : public testing::TestWithParam<DeliveryCase> {};
 
