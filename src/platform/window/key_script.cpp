@@ -36,8 +36,8 @@ std::int32_t ParseFrame(std::string_view item, std::string_view digits) {
     Reject(item, "\"" + std::string(digits) + "\" is not a frame number");
   }
   if (value < 1 || value > kLastFrameLimit) {
-    Reject(item, "frame " + std::string(digits) + " is outside 1 to " +
-                     std::to_string(kLastFrameLimit));
+    Reject(item,
+           "frame " + std::string(digits) + " is outside 1 to " + std::to_string(kLastFrameLimit));
   }
   return static_cast<std::int32_t>(value);
 }
@@ -46,8 +46,8 @@ std::int16_t ParseKey(std::string_view item, std::string_view name) {
   for (const auto& [known, code] : kKeyNames) {
     if (name == known) return code;
   }
-  Reject(item, "unknown key \"" + std::string(name) +
-                   "\" (left, right, up, down, space or escape)");
+  Reject(item,
+         "unknown key \"" + std::string(name) + "\" (left, right, up, down, space or escape)");
 }
 
 ScriptedPress ParseItem(std::string_view item) {

@@ -21,12 +21,12 @@ OffscreenWindow::OffscreenWindow(KeyScript script, std::int32_t frame_ms,
       callback_frame_(callback_frame),
       on_frame_(std::move(on_frame)) {
   if (frame_ms < 0) {
-    throw core::PlatformError("OffscreenWindow", "frame time " + std::to_string(frame_ms) +
-                                                     " ms is below 0");
+    throw core::PlatformError("OffscreenWindow",
+                              "frame time " + std::to_string(frame_ms) + " ms is below 0");
   }
   if (callback_frame < 1) {
-    throw core::PlatformError("OffscreenWindow", "frame " + std::to_string(callback_frame) +
-                                                     " is below 1");
+    throw core::PlatformError("OffscreenWindow",
+                              "frame " + std::to_string(callback_frame) + " is below 1");
   }
   UseVirtualTickClock(kVirtualClockStart);
 }

@@ -13,13 +13,20 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 std::optional<std::int16_t> VirtualKeyOf(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    default: return std::nullopt;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -57,8 +64,8 @@ char32_t TakeCodePoint(std::string_view& text) {
     code = (code << 6) | (byte & 0x3F);
   }
   constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool valid = code >= kShortest[length] && code <= 0x10FFFF &&
-                     !(code >= 0xD800 && code <= 0xDFFF);
+  const bool valid =
+      code >= kShortest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
   text.remove_prefix(valid ? length : 1);
   return valid ? code : kReplacement;
 }

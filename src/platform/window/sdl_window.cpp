@@ -4,6 +4,7 @@
 #include <string_view>
 #include <thread>
 
+#include "core/checked.h"
 #include "core/errors.h"
 #include "platform/window/sdl_key_map.h"
 #include "platform/window/virtual_keys.h"
@@ -32,8 +33,8 @@ void Check(int status, const char* operation) {
 std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
-  const bool known = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 &&
-                     mode.refresh_rate > 0;
+  const bool known =
+      display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
   const int hz = known ? mode.refresh_rate : kFallbackRefreshHz;
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) /
          hz;
@@ -74,9 +75,8 @@ SdlWindow::~SdlWindow() = default;
 void SdlWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch) {
   CheckPictureLayout(width, height, pitch);
   FitTexture(width, height);
-  Check(SDL_UpdateTexture(texture_.get(), nullptr, pixels,
-                          pitch * static_cast<int>(sizeof(std::uint16_t))),
-        "SDL_UpdateTexture");
+  const int pitch_bytes = core::ToInt32(std::int64_t{pitch} * 2);
+  Check(SDL_UpdateTexture(texture_.get(), nullptr, pixels, pitch_bytes), "SDL_UpdateTexture");
   ShowTexture();
   PaceToRefresh();
 }
@@ -95,7 +95,9 @@ void SdlWindow::ShowTexture() {
   Check(SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, SDL_ALPHA_OPAQUE),
         "SDL_SetRenderDrawColor");
   Check(SDL_RenderClear(renderer_.get()), "SDL_RenderClear");
-  if (texture_) Check(SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr), "SDL_RenderCopy");
+  if (texture_) {
+    Check(SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr), "SDL_RenderCopy");
+  }
   SDL_RenderPresent(renderer_.get());
 }
 
