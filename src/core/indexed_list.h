@@ -23,6 +23,15 @@ class IndexedList {
     items_.assign(count, T{});
     lower_ = lower_bound;
   }
+  // Makes the list anew with indices `lower_bound` to `upper_bound`; bounds
+  // the wrong way round raise IndexOutOfRange.
+  void RedimBounds(std::int64_t lower_bound, std::int64_t upper_bound) {
+    if (upper_bound < lower_bound) {
+      throw IndexOutOfRange("bounds " + std::to_string(lower_bound) + " to " +
+                            std::to_string(upper_bound));
+    }
+    Redim(lower_bound, static_cast<std::size_t>(upper_bound - lower_bound + 1));
+  }
   // Makes the list empty.
   void Erase() {
     items_.clear();
@@ -62,13 +71,13 @@ class IndexedList {
     if (items_.empty()) throw IndexOutOfRange("empty list has no bounds");
   }
   std::size_t Offset(std::int64_t index) const {
-    if (!Contains(index)) {
-      throw IndexOutOfRange(items_.empty() ? "access to an empty list"
-                                           : "index " + std::to_string(index) + " outside " +
-                                                 std::to_string(lower_) + " to " +
-                                                 std::to_string(UpperBound()));
-    }
+    if (!Contains(index)) [[unlikely]] ThrowOutOfRange(index);
     return static_cast<std::size_t>(index - lower_);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void ThrowOutOfRange(std::int64_t index) const {
+    if (items_.empty()) throw IndexOutOfRange("access to an empty list");
+    throw IndexOutOfRange("index " + std::to_string(index) + " outside " +
+                          std::to_string(lower_) + " to " + std::to_string(UpperBound()));
   }
 
   std::int64_t lower_ = 0;

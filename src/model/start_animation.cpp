@@ -1,0 +1,52 @@
+#include "model/start_animation.h"
+
+#include <cstdint>
+
+#include "anim/update_animation.h"
+#include "model/model_records.h"
+#include "model/playback_state.h"
+
+namespace marionette {
+namespace {
+
+// A bone's key count is the upper bound of one list of its track. When the
+// animation, the track or the list is missing, or the bound does not fit in
+// 16 bits, the count stays 0: ordinary files have bones without keys.
+std::int16_t KeyCount(const core::IndexedList<std::int16_t>* frames) {
+  if (frames == nullptr || frames->Empty()) return 0;
+  const std::int64_t upper_bound = frames->UpperBound();
+  const bool fits = upper_bound >= INT16_MIN && upper_bound <= INT16_MAX;
+  return fits ? static_cast<std::int16_t>(upper_bound) : 0;
+}
+
+const Track* FindTrack(const ModelRecord& model, std::int16_t anim, std::int16_t bone) {
+  if (!model.Anims.Contains(anim)) return nullptr;
+  const auto& tracks = model.Anims[anim].Tracks;
+  return tracks.Contains(bone) ? &tracks[bone] : nullptr;
+}
+
+}  // namespace
+
+void StartAnimation(std::int16_t model, std::int16_t slot, std::int16_t anim,
+                    std::int16_t start_time) {
+  PlaybackState& state = PlayStates[slot];
+  state.Anim = anim;
+  state.Time = static_cast<float>(start_time);
+  const ModelRecord& record = Models[state.Model];
+  const std::int16_t bone_count = record.BoneCount;
+  state.Pose.RedimBounds(0, bone_count);
+  state.BoneFlags.RedimBounds(0, bone_count);
+  state.Playing = true;
+  state.Looping = 1;
+  for (std::int16_t bone = 1; bone <= bone_count; ++bone) {
+    PoseEntry& entry = state.Pose[bone];
+    const Track* track = FindTrack(record, anim, bone);
+    entry.KeyCountA = KeyCount(track ? &track->FramesA : nullptr);
+    entry.RotKeyCount = KeyCount(track ? &track->RotFrames : nullptr);
+    if (entry.KeyCountA != 0) entry.KeyA = 1;
+    if (entry.RotKeyCount != 0) entry.RotKey = 1;
+  }
+  UpdateAnimation(model, slot, 0.0f);
+}
+
+}  // namespace marionette

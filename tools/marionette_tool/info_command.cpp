@@ -1,0 +1,69 @@
+#include "info_command.h"
+
+#include <cstdio>
+
+#include "list_bounds.h"
+#include "model/load_model.h"
+#include "model/model_records.h"
+
+namespace marionette::tool {
+namespace {
+
+void PrintMeshes(const ModelRecord& model) {
+  std::printf("meshes: %s\n", Bounds(model.Meshes).c_str());
+  if (model.Meshes.Empty()) return;
+  for (std::int64_t i = model.Meshes.LowerBound(); i <= model.Meshes.UpperBound(); ++i) {
+    const MeshRecord& mesh = model.Meshes[i];
+    std::printf("  mesh %lld: vertices %s, indices %s\n", static_cast<long long>(i),
+                Bounds(mesh.Vertices).c_str(), Bounds(mesh.Indices).c_str());
+  }
+}
+
+// Bones under `parent`, indented by depth; a bone whose parent is no bone
+// of the model is listed at the top with its parent named.
+void PrintBoneTree(const ModelRecord& model, std::int16_t parent, int depth) {
+  for (std::int16_t number = 1; number <= model.BoneCount && depth < 64; ++number) {
+    if (!model.Bones.Contains(number)) continue;
+    const SkeletonBone& bone = model.Bones[number];
+    const bool orphan = bone.Parent < 0 || bone.Parent > model.BoneCount || bone.Parent == number;
+    if (orphan ? parent != 0 || depth != 0 : bone.Parent != parent) continue;
+    std::printf("  %*sbone %d \"%s\": mesh %d, parent %d\n", 2 * depth, "", number,
+                bone.Label.c_str(), bone.MeshIndex, bone.Parent);
+    if (!orphan) PrintBoneTree(model, number, depth + 1);
+  }
+}
+
+void PrintAnimations(const ModelRecord& model) {
+  std::printf("animations: %s\n", Bounds(model.Anims).c_str());
+  if (model.Anims.Empty()) return;
+  for (std::int64_t i = model.Anims.LowerBound(); i <= model.Anims.UpperBound(); ++i) {
+    const Animation& animation = model.Anims[i];
+    std::printf("  animation %lld \"%s\": last frame %d, tracks %s\n", static_cast<long long>(i),
+                animation.Label.c_str(), animation.LastFrame, Bounds(animation.Tracks).c_str());
+    if (animation.Tracks.Empty()) continue;
+    for (std::int64_t t = animation.Tracks.LowerBound(); t <= animation.Tracks.UpperBound(); ++t) {
+      const Track& track = animation.Tracks[t];
+      std::printf("    track %lld: rotation keys %s, key frames %s\n", static_cast<long long>(t),
+                  Bounds(track.RotKeys).c_str(), Bounds(track.RotFrames).c_str());
+    }
+  }
+}
+
+}  // namespace
+
+int RunInfo(const std::string& file) {
+  try {
+    LoadModel(file, 1);
+  } catch (const core::FileError& error) {
+    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
+    return 1;
+  }
+  const ModelRecord& model = Models[1];
+  PrintMeshes(model);
+  std::printf("bones: %d (list %s)\n", model.BoneCount, Bounds(model.Bones).c_str());
+  PrintBoneTree(model, 0, 0);
+  PrintAnimations(model);
+  return 0;
+}
+
+}  // namespace marionette::tool

@@ -1,0 +1,78 @@
+#include "pose_command.h"
+
+#include <cstdio>
+
+#include "anim/update_animation.h"
+#include "error_kind.h"
+#include "json_line.h"
+#include "model/load_model.h"
+#include "model/start_animation.h"
+#include "render/character_transforms.h"
+
+namespace marionette::tool {
+namespace {
+
+constexpr std::int16_t kSlot = 1;
+
+void AppendField(std::string& text, const char* name, const std::string& value) {
+  text += ", \"";
+  text += name;
+  text += "\": ";
+  text += value;
+}
+
+void AppendBone(std::string& text, const PoseOptions& options, std::int16_t number) {
+  const PoseEntry& entry = PlayStates[kSlot].Pose[number];
+  text += "{\"bone\": ";
+  text += std::to_string(number);
+  AppendField(text, "key_a", std::to_string(entry.KeyA));
+  AppendField(text, "rot_key", std::to_string(entry.RotKey));
+  AppendField(text, "key_count_a", std::to_string(entry.KeyCountA));
+  AppendField(text, "rot_key_count", std::to_string(entry.RotKeyCount));
+  AppendField(text, "next_rot_frame", std::to_string(entry.NextRotFrame));
+  AppendField(text, "pos", JsonVector(entry.Pos));
+  AppendField(text, "rot", JsonVector(entry.Rot));
+  if (options.world_position) {
+    const D3DMATRIX world = BoneWorldMatrix(Models[kSlot].Bones[number], entry,
+                                            *options.world_position, options.world_angle);
+    AppendField(text, "world", JsonMatrix(world));
+  }
+  text += "}";
+}
+
+// The whole line is built before it is printed, so an error while building
+// it leaves no half line behind.
+std::string PoseLine(const PoseOptions& options, const std::optional<float>& step) {
+  const PlaybackState& state = PlayStates[kSlot];
+  std::string text = "{\"step\": ";
+  text += step ? JsonFloat(*step) : "null";
+  AppendField(text, "time", JsonFloat(state.Time));
+  AppendField(text, "playing", state.Playing ? "true" : "false");
+  AppendField(text, "bones", "[");
+  const std::int16_t bone_count = Models[kSlot].BoneCount;
+  for (std::int16_t bone = 1; bone <= bone_count; ++bone) {
+    if (bone > 1) text += ", ";
+    AppendBone(text, options, bone);
+  }
+  return text + "]}";
+}
+
+}  // namespace
+
+int RunPose(const PoseOptions& options) {
+  try {
+    PlayStates[kSlot] = LoadModel(options.file, kSlot);
+    StartAnimation(kSlot, kSlot, options.anim, options.start);
+    std::puts(PoseLine(options, std::nullopt).c_str());
+    for (const float step : options.steps) {
+      UpdateAnimation(kSlot, kSlot, step);
+      std::puts(PoseLine(options, step).c_str());
+    }
+    return 0;
+  } catch (const core::Error& error) {
+    std::printf("{\"error\": \"%s\"}\n", ErrorKind(error).c_str());
+    return 1;
+  }
+}
+
+}  // namespace marionette::tool
