@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "platform/window/sdl_key_map.h"
 #include "platform/window/virtual_keys.h"
+#include "library_allocations.h"
 
 namespace platform {
 namespace {
@@ -105,6 +106,7 @@ class SdlWindowOffscreen : public testing::Test {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   }
 
+  LibraryAllocations library_allocations_;
   std::unique_ptr<SdlWindow> window_;
   std::vector<std::string> log_;
 };
@@ -153,6 +155,7 @@ TEST_F(SdlWindowOffscreen, PresentsPicturesOfAnySizeAtMostOncePerRefresh) {
 
 // Without a display the window cannot open; the error names the SDL call.
 TEST(SdlWindow, WithoutADisplayRaisesAPlatformError) {
+  const LibraryAllocations library_allocations;
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("DISPLAY", ":32767", 1);
   unsetenv("XAUTHORITY");

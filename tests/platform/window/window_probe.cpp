@@ -11,6 +11,7 @@
 
 #include "platform/window/sdl_window.h"
 #include "platform/window/virtual_keys.h"
+#include "library_allocations.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void Paint(std::vector<std::uint16_t>& picture, const HeldKeys& keys) {
 }  // namespace
 
 int main() {
+  const LibraryAllocations library_allocations;
   try {
     platform::SdlWindow window;
     HeldKeys keys;
