@@ -30,6 +30,11 @@ void Check(int status, const char* operation) {
   if (status < 0) RaiseSdlError(operation);
 }
 
+// Drivers that show nothing, which SDL falls back to when there is no display.
+bool IsScreenless(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
 std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -46,6 +51,13 @@ SdlWindow::VideoSubsystem::VideoSubsystem() {
   // SIGINT and SIGTERM keep their usual meaning instead of becoming close requests.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   Check(SDL_InitSubSystem(SDL_INIT_VIDEO), "SDL_InitSubSystem(SDL_INIT_VIDEO)");
+  // Only an explicit SDL_VIDEODRIVER gets a window nobody can see.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && driver != nullptr && IsScreenless(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)",
+                              "no display to open (check DISPLAY or WAYLAND_DISPLAY)");
+  }
 }
 
 SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }

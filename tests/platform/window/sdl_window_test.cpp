@@ -153,20 +153,34 @@ TEST_F(SdlWindowOffscreen, PresentsPicturesOfAnySizeAtMostOncePerRefresh) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(33));
 }
 
-// Without a display the window cannot open; the error names the SDL call.
-TEST(SdlWindow, WithoutADisplayRaisesAPlatformError) {
+// Without a display the window cannot open, whether SDL picks its video
+// driver (and would fall back to one that shows nothing) or is told to use X11.
+class SdlWindowWithoutDisplay : public testing::TestWithParam<const char*> {};
+
+TEST_P(SdlWindowWithoutDisplay, RaisesAPlatformErrorNamingTheCall) {
   const LibraryAllocations library_allocations;
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  if (GetParam() != nullptr) {
+    setenv("SDL_VIDEODRIVER", GetParam(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
   setenv("DISPLAY", ":32767", 1);
+  unsetenv("WAYLAND_DISPLAY");
   unsetenv("XAUTHORITY");
   try {
     SdlWindow window;
-    FAIL() << "a window opened without a display";
+    FAIL() << "a window opened without a display, driver " << SDL_GetCurrentVideoDriver();
   } catch (const core::PlatformError& error) {
     EXPECT_EQ(error.Operation(), "SDL_InitSubSystem(SDL_INIT_VIDEO)") << error.what();
     EXPECT_GT(std::string(error.what()).size(), error.Operation().size() + 2) << "no reason given";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlWindowWithoutDisplay,
+                         testing::Values(nullptr, "x11"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param == nullptr ? "SdlsChoice" : info.param);
+                         });
 
 }  // namespace
 }  // namespace platform
