@@ -20,8 +20,10 @@
 #   xvfb_fail MESSAGE                reports, shows the program's output, exits 1
 #   xvfb_stop                        stops what this session started; also runs on exit
 #
-# Everything lands in XVFB_WORK (a new temporary folder), kept when the test fails.
+# Everything lands in XVFB_WORK (a new temporary folder), kept when the test fails;
+# the program's output is XVFB_WORK/program-out.log and program-err.log.
 # Only the processes started here are ever stopped, each by its own id.
+# xvfb_start sets the EXIT trap; a script with a trap of its own calls xvfb_stop there.
 
 XVFB_WORK=""
 XVFB_SERVER_PID=""
