@@ -7,6 +7,7 @@
 set -euo pipefail
 probe=$1
 mode=$2
+# shellcheck source=tests/e2e/xvfb_session.sh
 source "${0%/*}/xvfb_session.sh"
 xvfb_require_tools
 
@@ -20,28 +21,28 @@ start_probe() {
 
 # A key held down shows at once and stays through auto-repeat (after 660 ms).
 check_held_keys() {
-  xvfb_wait_colour 20 20 $grey
-  xvfb_wait_colour 320 240 $black
+  xvfb_wait_colour 20 20 "$grey"
+  xvfb_wait_colour 320 240 "$black"
   xvfb_hold Left
-  xvfb_wait_colour 20 20 $red
+  xvfb_wait_colour 20 20 "$red"
   sleep 0.8
-  xvfb_wait_colour 20 20 $red 0.5
+  xvfb_wait_colour 20 20 "$red" 0.5
   xvfb_hold Up
-  xvfb_wait_colour 600 460 $magenta
+  xvfb_wait_colour 600 460 "$magenta"
   xvfb_release Left
-  xvfb_wait_colour 20 20 $blue
+  xvfb_wait_colour 20 20 "$blue"
   xvfb_release Up
   xvfb_hold Right
-  xvfb_wait_colour 20 20 $green
+  xvfb_wait_colour 20 20 "$green"
   xvfb_release Right
   xvfb_hold Down
-  xvfb_wait_colour 20 20 $white
+  xvfb_wait_colour 20 20 "$white"
   xvfb_release Down
-  xvfb_wait_colour 20 20 $grey
+  xvfb_wait_colour 20 20 "$grey"
   xvfb_tap space
-  xvfb_wait_colour 320 240 $magenta
+  xvfb_wait_colour 320 240 "$magenta"
   xvfb_tap space
-  xvfb_wait_colour 320 240 $black
+  xvfb_wait_colour 320 240 "$black"
 }
 
 expect_clean_exit() {
@@ -56,8 +57,9 @@ check_paced() {
     "$XVFB_WORK/program-out.log")
   [ -n "${presents:-}" ] || xvfb_fail "the probe did not report its presents"
   echo "presents: $presents in $ms ms"
-  [ "$ms" -gt 0 ] && [ $((presents * 1000 / ms)) -le 90 ] ||
+  if [ "$ms" -le 0 ] || [ $((presents * 1000 / ms)) -gt 90 ]; then
     xvfb_fail "$presents presents in $ms ms: not paced"
+  fi
 }
 
 case $mode in
@@ -70,7 +72,7 @@ case $mode in
     xvfb_release Escape
     check_paced
     start_probe
-    xvfb_wait_colour 20 20 $grey
+    xvfb_wait_colour 20 20 "$grey"
     xvfb_close_window
     expect_clean_exit "the close request"
     ;;
@@ -78,14 +80,14 @@ case $mode in
     # 640x480 scaled by 1.5 to 960x720, centred: black bars 160 pixels wide.
     xvfb_start 1280x720x24
     start_probe
-    xvfb_wait_colour 170 10 $grey
-    xvfb_wait_colour 1110 710 $grey
-    xvfb_wait_colour 150 360 $black
-    xvfb_wait_colour 1130 360 $black
-    xvfb_wait_colour 640 360 $black
+    xvfb_wait_colour 170 10 "$grey"
+    xvfb_wait_colour 1110 710 "$grey"
+    xvfb_wait_colour 150 360 "$black"
+    xvfb_wait_colour 1130 360 "$black"
+    xvfb_wait_colour 640 360 "$black"
     xvfb_hold Left
-    xvfb_wait_colour 170 10 $red
-    xvfb_wait_colour 150 10 $black
+    xvfb_wait_colour 170 10 "$red"
+    xvfb_wait_colour 150 10 "$black"
     xvfb_release Left
     xvfb_hold Escape
     expect_clean_exit Escape

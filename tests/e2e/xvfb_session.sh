@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # XVFB_* are read by the scripts that source this
 # A private X session for window tests: a virtual screen (Xvfb) on a free
 # display, a small window manager, real key events and screenshots. Source
 # this file from a bash test script, then:
@@ -12,7 +13,7 @@
 #   xvfb_close_window                the window manager's close request for the focused window
 #   xvfb_screenshot FILE.png         the whole screen
 #   xvfb_pixel FILE.png X Y          prints "R G B" (0..255)
-#   xvfb_wait_colour X Y R G B [SECONDS]
+#   xvfb_wait_colour X Y "R G B" [SECONDS]
 #                                    waits until the screen shows that colour (each
 #                                    component within 12) at X, Y; the last screenshot
 #                                    is XVFB_WORK/screen.png
@@ -76,7 +77,8 @@ xvfb_start() {
     xvfb__before "$deadline" || xvfb_fail "Xvfb gave no display within 10 s"
     sleep 0.05
   done
-  export DISPLAY=":$(head -n 1 "$XVFB_WORK/display")"
+  DISPLAY=":$(head -n 1 "$XVFB_WORK/display")"
+  export DISPLAY
   matchbox-window-manager -use_titlebar no >"$XVFB_WORK/wm.log" 2>&1 &
   XVFB_WM_PID=$!
   deadline=$(xvfb__deadline 10)
@@ -144,7 +146,7 @@ xvfb_pixel() {
 }
 
 xvfb_wait_colour() {
-  local x=$1 y=$2 expected="$3 $4 $5" wait=${6:-5} deadline seen=""
+  local x=$1 y=$2 expected=$3 wait=${4:-5} deadline seen=""
   deadline=$(xvfb__deadline "$wait")
   while xvfb__before "$deadline"; do
     xvfb_screenshot "$XVFB_WORK/screen.png"
