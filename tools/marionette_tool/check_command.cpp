@@ -59,7 +59,7 @@ void CheckMesh(const MeshRecord& mesh, const std::string& where, const Report& r
   if (index_count % 3 != 0) {
     report(where + ": " + std::to_string(index_count) + " indices handed over, not whole triangles");
   }
-  const std::int16_t* indices = mesh.Indices.From(mesh.Indices.LowerBound());
+  const std::int16_t* indices = mesh.Indices.Range(mesh.Indices.LowerBound(), index_count);
   for (std::int64_t i = 0; i < index_count; ++i) {
     if (indices[i] < 0 || indices[i] >= vertex_count) {
       report(where + ": index element " + std::to_string(mesh.Indices.LowerBound() + i) +
