@@ -1,5 +1,6 @@
 #include "platform/window/sdl_window.h"
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,6 +31,8 @@ void Check(int status, const char* operation) {
   if (status < 0) RaiseSdlError(operation);
 }
 
+constexpr const char* kNoDisplay = "no display to open (check DISPLAY or WAYLAND_DISPLAY)";
+
 // Drivers that show nothing, which SDL falls back to when there is no display.
 bool IsScreenless(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -50,13 +53,19 @@ std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window) {
 SdlWindow::VideoSubsystem::VideoSubsystem() {
   // SIGINT and SIGTERM keep their usual meaning instead of becoming close requests.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // With no display named at all, say so before any driver tries (and prints
+  // complaints of its own).
+  const bool driver_asked_for = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+  if (!driver_asked_for && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)", kNoDisplay);
+  }
   Check(SDL_InitSubSystem(SDL_INIT_VIDEO), "SDL_InitSubSystem(SDL_INIT_VIDEO)");
   // Only an explicit SDL_VIDEODRIVER gets a window nobody can see.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && driver != nullptr && IsScreenless(driver)) {
+  if (!driver_asked_for && driver != nullptr && IsScreenless(driver)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)",
-                              "no display to open (check DISPLAY or WAYLAND_DISPLAY)");
+    throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)", kNoDisplay);
   }
 }
 
