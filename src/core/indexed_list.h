@@ -56,9 +56,15 @@ class IndexedList {
   T& operator[](std::int64_t index) { return items_[Offset(index)]; }
   const T& operator[](std::int64_t index) const { return items_[Offset(index)]; }
 
-  // The elements from `index` to the upper bound, for handing over in one piece.
-  T* From(std::int64_t index) { return items_.data() + Offset(index); }
-  const T* From(std::int64_t index) const { return items_.data() + Offset(index); }
+  // `count` elements from `first` on, for handing over in one piece; the
+  // whole range must lie within the list.
+  const T* Range(std::int64_t first, std::int64_t count) const {
+    const T* start = items_.data() + Offset(first);
+    if (count < 0 || (count > 0 && !Contains(first + count - 1))) [[unlikely]] {
+      ThrowOutOfRange(first + count - 1);
+    }
+    return start;
+  }
 
   // Unchecked iteration over all elements, lower bound first.
   auto begin() { return items_.begin(); }

@@ -2,15 +2,9 @@
 // The window's keyboard handlers and the key flags the frame loop reads.
 #include <cstdint>
 
-namespace marionette {
+#include "platform/window/virtual_keys.h"
 
-// Virtual-key codes of the keys the program acts on.
-constexpr std::int16_t VK_SPACE = 32;
-constexpr std::int16_t VK_LEFT = 37;
-constexpr std::int16_t VK_UP = 38;
-constexpr std::int16_t VK_RIGHT = 39;
-constexpr std::int16_t VK_DOWN = 40;
-constexpr std::int16_t VK_ESCAPE = 27;
+namespace marionette {
 
 // True while the arrow is held; SpaceKey while a press waits to be acted on.
 extern bool LeftKey, RightKey, UpKey, DownKey, SpaceKey;

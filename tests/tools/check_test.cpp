@@ -58,7 +58,7 @@ TEST_P(CheckFinds, TheProblemAndWhereItIs) {
 INSTANTIATE_TEST_SUITE_P(
     Models, CheckFinds,
     ::testing::Values(
-        BreakCase{"bone_missing", [](ModelRecord& m) { m.BoneCount = 3; }, "bone 3: missing"},
+        BreakCase{"bone_missing", [](ModelRecord& m) { m.BoneCount = 3; }, "bone list (1 to 2) lacks"},
         BreakCase{"parent_no_bone", [](ModelRecord& m) { m.Bones[2].Parent = 5; }, "bone 2: parent 5"},
         BreakCase{"mesh_missing", [](ModelRecord& m) { m.Bones[2].MeshIndex = 9; }, "bone 2: mesh 9"},
         BreakCase{"no_vertex_zero",
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"partial_triangle",
                   [](ModelRecord& m) { m.Meshes[1].Indices.Redim(0, 3); }, "not whole triangles"},
         BreakCase{"track_missing",
-                  [](ModelRecord& m) { m.Anims[2].Tracks.Redim(1, 1); }, "animation 2, track 2: missing"},
+                  [](ModelRecord& m) { m.Anims[2].Tracks.Redim(1, 1); }, "animation 2: track list (1 to 1) lacks"},
         BreakCase{"rotation_key_missing",
                   [](ModelRecord& m) { m.Anims[2].Tracks[1].RotKeys.Redim(1, 1); },
                   "animation 2, track 1: rotation keys"},
