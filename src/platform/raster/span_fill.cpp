@@ -167,8 +167,10 @@ MARIONETTE_INLINE __m128i EntryIndex(const Sampler<kBits>& sampler, const Axis& 
   return _mm_add_epi32(_mm_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
 }
 
-MARIONETTE_INLINE __m128i Fetch(const std::uint64_t* quads, __m128i index, int lane) {
-  const int i = _mm_cvtsi128_si32(lane == 0 ? index : _mm_shuffle_epi32(index, lane == 1 ? 1 : lane == 2 ? 2 : 3));
+// The entry named by lane kLane of `index`.
+template <int kLane>
+MARIONETTE_INLINE __m128i Fetch(const std::uint64_t* quads, __m128i index) {
+  const int i = _mm_cvtsi128_si32(kLane == 0 ? index : _mm_shuffle_epi32(index, kLane));
   return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
 }
 
@@ -182,8 +184,8 @@ MARIONETTE_INLINE __m128i SampleBilinearRgb565(const Sampler<5>& sampler, __m128
   const Axis x = TexelAxis<true, kPowerOfTwo, 5>(u, sampler.u_scale, sampler.u_last);
   const Axis y = TexelAxis<true, kPowerOfTwo, 5>(v, sampler.v_scale, sampler.v_last);
   const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
-  const __m128i a = _mm_unpacklo_epi64(Fetch(sampler.quads, index, 0), Fetch(sampler.quads, index, 1));
-  const __m128i b = _mm_unpacklo_epi64(Fetch(sampler.quads, index, 2), Fetch(sampler.quads, index, 3));
+  const __m128i a = _mm_unpacklo_epi64(Fetch<0>(sampler.quads, index), Fetch<1>(sampler.quads, index));
+  const __m128i b = _mm_unpacklo_epi64(Fetch<2>(sampler.quads, index), Fetch<3>(sampler.quads, index));
 
   // Weight pairs (32 - w, w) as the 16-bit halves of each pixel's lane.
   const __m128i thirty_two = _mm_set1_epi32(32);
@@ -215,8 +217,8 @@ MARIONETTE_INLINE Colour4 Sample(const Sampler<7>& sampler, __m128 u, __m128 v) 
   const Axis y = TexelAxis<kBilinear, kPowerOfTwo, 7>(v, sampler.v_scale, sampler.v_last);
   const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
 
-  const __m128i q0 = Fetch(sampler.quads, index, 0), q1 = Fetch(sampler.quads, index, 1);
-  const __m128i q2 = Fetch(sampler.quads, index, 2), q3 = Fetch(sampler.quads, index, 3);
+  const __m128i q0 = Fetch<0>(sampler.quads, index), q1 = Fetch<1>(sampler.quads, index);
+  const __m128i q2 = Fetch<2>(sampler.quads, index), q3 = Fetch<3>(sampler.quads, index);
   // Transpose: top = texels (i, j) of the four pixels | texels (i + 1, j);
   // bottom = texels (i, j + 1) | (i + 1, j + 1).
   const __m128i q01 = _mm_unpacklo_epi16(q0, q1);
