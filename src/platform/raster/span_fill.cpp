@@ -170,7 +170,8 @@ MARIONETTE_INLINE __m128i EntryIndex(const Sampler<kBits>& sampler, const Axis& 
 // The entry named by lane kLane of `index`.
 template <int kLane>
 MARIONETTE_INLINE __m128i Fetch(const std::uint64_t* quads, __m128i index) {
-  const int i = _mm_cvtsi128_si32(kLane == 0 ? index : _mm_shuffle_epi32(index, kLane));
+  // Unsigned (indices are never negative), so no sign extension is needed.
+  const auto i = static_cast<unsigned>(_mm_cvtsi128_si32(kLane == 0 ? index : _mm_shuffle_epi32(index, kLane)));
   return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
 }
 
@@ -299,8 +300,9 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   const __m128 u_step = _mm_mul_ps(four, _mm_set1_ps(d.u_rhw));
   const __m128 v_step = _mm_mul_ps(four, _mm_set1_ps(d.v_rhw));
 
-  for (int x = x_begin; x < x_end; x += 4) {
-    const int n = x_end - x < 4 ? x_end - x : 4;
+  // Pixels x to x + n - 1 (n <= 4); inlined twice, so that in the loop over
+  // whole groups n is the constant 4 and the lane handling folds away.
+  const auto group = [&](int x, int n) [[gnu::always_inline]] {
     __m128i pass = LaneMask(n);
 
     // Depth: 16-bit values compared as signed after flipping the top bit;
@@ -322,7 +324,7 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
       rhw = _mm_add_ps(rhw, rhw_step);
       u_rhw = _mm_add_ps(u_rhw, u_step);
       v_rhw = _mm_add_ps(v_rhw, v_step);
-      if (_mm_movemask_epi8(pass) == 0) continue;  // all hidden: no texel work
+      if (_mm_movemask_epi8(pass) == 0) return;  // all hidden: no texel work
     }
 
     const __m128i old_pixels = Load4(colour_row + x, n);  // for blending and merging
@@ -363,7 +365,10 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
       Store4(depth_row + x, n,
              _mm_xor_si128(all_four ? depth_biased : Select(pass, depth_biased, stored_biased), bias));
     }
-  }
+  };
+  int x = x_begin;
+  for (; x + 4 <= x_end; x += 4) group(x, 4);
+  if (x < x_end) group(x, x_end - x);
 }
 
 // ---- selection --------------------------------------------------------------
