@@ -70,11 +70,15 @@ void PaintFace(Canvas& canvas) {
 
 void PaintBackOfHead(Canvas& canvas) {
   const int left = static_cast<int>(kHalf);
-  // From above the ears at the sides down to the nape in the middle.
-  PaintHair(canvas, left, [](double side, int) { return 14 + 23 * SmoothStep(0.45, 0.95, side); });
+  // From above the ears at the sides down to the nape in the middle, with
+  // darker strands that end above the hair's edge.
+  auto hair_bottom = [](double side) { return 14 + 23 * SmoothStep(0.45, 0.95, side); };
+  PaintHair(canvas, left, [&](double side, int) { return hair_bottom(side); });
   for (int strand = 0; strand < 16; ++strand) {
-    const double x = left + 4 + strand * 7.7;
-    canvas.DrawLine(x, 2, x + 2 * std::sin(strand * 1.7), Row(18), 1, Scaled(kHair, 0.75));
+    const double x = 4 + strand * 7.7;
+    const double side = std::abs(x / kHalf - 0.5) * 2;
+    canvas.DrawLine(left + x, 2, left + x + 2 * std::sin(strand * 1.7), Row(hair_bottom(side) + 3), 1,
+                    Scaled(kHair, 0.75));
   }
 }
 
