@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/checked.h"
-#include "graphics/dx_root.h"
 #include "maths/mmaths.h"
 #include "model/model_records.h"
 #include "model/playback_state.h"
@@ -64,20 +63,28 @@ float BlendAngle(float parent, float base, float current, float ratio, float del
   return core::ToFloat(sum + double{ratio} * delta);
 }
 
+// Turns (x, y) by the angle whose cosine and sine are given.
+void Turn(double& x, double& y, double c, double s) {
+  const double turned_x = x * c - y * s;
+  y = x * s + y * c;
+  x = turned_x;
+}
+
 // The joint: the parent's joint plus the offset turned by the parent's
-// negated angles about x, then y, then z. Only the turned direction is used.
+// negated angles about x, then y, then z, each angle taken to a 32-bit float
+// in radians. The turns keep the offset's length, so its direction times its
+// length is the turned offset itself, carried in double precision throughout.
 D3DVECTOR JointPosition(const PoseEntry& parent, const SkeletonBone& bone) {
-  static constexpr D3DVECTOR kAxes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  const float angles[3] = {parent.Rot.x, parent.Rot.y, parent.Rot.z};
-  const D3DVECTOR& v = bone.Offset;
-  const double length = std::sqrt(double{v.x} * v.x + double{v.y} * v.y + double{v.z} * v.z);
-  D3DVECTOR direction = v;
-  for (int axis = 0; axis < 3; ++axis) {
-    const float radians = core::ToFloat(-double{angles[axis]} * kDegreesToRadians);
-    DxRoot().VectorRotate(direction, direction, kAxes[axis], radians);
-  }
-  return MakeVector(parent.Pos.x + length * direction.x, parent.Pos.y + length * direction.y,
-                    parent.Pos.z + length * direction.z);
+  double x = bone.Offset.x, y = bone.Offset.y, z = bone.Offset.z;
+  const auto turn = [](float degrees, double& a, double& b) {
+    if (degrees == 0.0f) return;
+    const double radians = core::ToFloat(-double{degrees} * kDegreesToRadians);
+    Turn(a, b, std::cos(radians), std::sin(radians));
+  };
+  turn(parent.Rot.x, y, z);  // about x: y towards z
+  turn(parent.Rot.y, z, x);  // about y: z towards x
+  turn(parent.Rot.z, x, y);  // about z: x towards y
+  return MakeVector(parent.Pos.x + x, parent.Pos.y + y, parent.Pos.z + z);
 }
 
 void PoseBone(PlaybackState& state, const ModelRecord& model, const Animation& animation,

@@ -56,9 +56,15 @@ class IndexedList {
   T& operator[](std::int64_t index) { return items_[Offset(index)]; }
   const T& operator[](std::int64_t index) const { return items_[Offset(index)]; }
 
-  // The elements from `index` to the upper bound, for handing over in one piece.
-  T* From(std::int64_t index) { return items_.data() + Offset(index); }
-  const T* From(std::int64_t index) const { return items_.data() + Offset(index); }
+  // `count` elements from `first` on, for handing over in one piece; the
+  // whole range must lie within the list.
+  const T* Range(std::int64_t first, std::int64_t count) const {
+    const T* start = items_.data() + Offset(first);
+    if (count < 0 || (count > 0 && !Contains(first + count - 1))) [[unlikely]] {
+      ThrowOutOfRange(first + count - 1);
+    }
+    return start;
+  }
 
   // Unchecked iteration over all elements, lower bound first.
   auto begin() { return items_.begin(); }
@@ -71,13 +77,13 @@ class IndexedList {
     if (items_.empty()) throw IndexOutOfRange("empty list has no bounds");
   }
   std::size_t Offset(std::int64_t index) const {
-    if (!Contains(index)) {
-      throw IndexOutOfRange(items_.empty() ? "access to an empty list"
-                                           : "index " + std::to_string(index) + " outside " +
-                                                 std::to_string(lower_) + " to " +
-                                                 std::to_string(UpperBound()));
-    }
+    if (!Contains(index)) [[unlikely]] ThrowOutOfRange(index);
     return static_cast<std::size_t>(index - lower_);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void ThrowOutOfRange(std::int64_t index) const {
+    if (items_.empty()) throw IndexOutOfRange("access to an empty list");
+    throw IndexOutOfRange("index " + std::to_string(index) + " outside " +
+                          std::to_string(lower_) + " to " + std::to_string(UpperBound()));
   }
 
   std::int64_t lower_ = 0;

@@ -15,10 +15,10 @@ void SplitTexCoords(std::int16_t model, std::int16_t mesh, std::optional<double>
     D3DLVERTEX& v = vertices[static_cast<std::int64_t>(i)];
     v.tu = core::ToFloat(v.tu / 2.0);
   }
-  // A split with a half in it leaves this counter on halves; it then names
-  // the element it rounds to, halves going to the even one.
-  for (double i = split + 1; i <= upper_bound; ++i) {
-    D3DLVERTEX& v = vertices[static_cast<std::int64_t>(std::nearbyint(i))];
+  // A split point with a fraction (an odd upper bound) puts every element
+  // after the left half's last one on the right half, each once.
+  for (double i = std::floor(split) + 1; i <= upper_bound; ++i) {
+    D3DLVERTEX& v = vertices[static_cast<std::int64_t>(i)];
     v.tu = core::ToFloat(v.tu / 2.0 + 0.5);
   }
 }

@@ -40,7 +40,7 @@ DrawnMesh Drawn(const MeshRecord& mesh) {
     const D3DLVERTEX& v = mesh.Vertices[i];
     drawn.vertices.push_back({v.x, v.y, v.z});
   }
-  const std::int16_t* indices = mesh.Indices.From(mesh.Indices.LowerBound());
+  const std::int16_t* indices = mesh.Indices.Range(mesh.Indices.LowerBound(), mesh.Indices.UpperBound());
   for (std::int64_t i = 0; i + 2 < mesh.Indices.UpperBound(); i += 3) {
     drawn.triangles.push_back({indices[i], indices[i + 1], indices[i + 2]});
   }
@@ -62,7 +62,7 @@ TEST_P(GeneratedMesh, HandsOverWholeTrianglesOfDrawnVertices) {
   ASSERT_LE(drawn_indices, static_cast<std::int64_t>(mesh.Indices.Count()));
   EXPECT_GE(drawn_vertices, 200) << "a smooth part has a few hundred vertices";
   EXPECT_LE(drawn_vertices, 1000);
-  const std::int16_t* indices = mesh.Indices.From(mesh.Indices.LowerBound());
+  const std::int16_t* indices = mesh.Indices.Range(mesh.Indices.LowerBound(), mesh.Indices.UpperBound());
   for (std::int64_t i = 0; i < drawn_indices; ++i) {
     ASSERT_GE(indices[i], 0);
     ASSERT_LT(indices[i], drawn_vertices) << "index element " << i;

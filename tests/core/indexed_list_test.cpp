@@ -33,7 +33,7 @@ TEST(IndexedList, EmptyListRefusesEveryAccessAndItsBounds) {
   EXPECT_THROW(list[0], IndexOutOfRange);
   EXPECT_THROW(list.UpperBound(), IndexOutOfRange);
   EXPECT_THROW(list.LowerBound(), IndexOutOfRange);
-  EXPECT_THROW(list.From(0), IndexOutOfRange);
+  EXPECT_THROW(list.Range(0, 0), IndexOutOfRange);
 }
 
 TEST(IndexedList, RedimDropsOldElementsAndZeroesNewOnes) {
@@ -48,11 +48,14 @@ TEST(IndexedList, RedimDropsOldElementsAndZeroesNewOnes) {
   EXPECT_THROW(list[2], IndexOutOfRange);
 }
 
-TEST(IndexedList, FromHandsOverTheRestOfTheList) {
+TEST(IndexedList, RangeHandsOverElementsWithinTheList) {
   IndexedList<int> list(5, 3);
   list[6] = 4;
-  EXPECT_EQ(list.From(6)[0], 4);
-  EXPECT_THROW(list.From(8), IndexOutOfRange);
+  EXPECT_EQ(list.Range(6, 2)[0], 4);
+  EXPECT_NO_THROW(list.Range(7, 0));
+  EXPECT_THROW(list.Range(6, 3), IndexOutOfRange);
+  EXPECT_THROW(list.Range(4, 1), IndexOutOfRange);
+  EXPECT_THROW(list.Range(5, -1), IndexOutOfRange);
 }
 
 }  // namespace

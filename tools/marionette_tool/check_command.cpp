@@ -1,7 +1,9 @@
 #include "check_command.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <set>
 
 #include "core/checked.h"
 #include "list_bounds.h"
@@ -23,6 +25,25 @@ bool HasNumbers(std::int64_t lowest, std::int64_t highest, const auto& list) {
   return highest < lowest || (list.Contains(lowest) && list.Contains(highest));
 }
 
+// Calls `visit` for each element numbered 1 to `highest` that the list has:
+// the work is bounded by the list, whatever the count claims.
+template <class List, class Visit>
+void ForEachNumbered(const List& list, std::int64_t highest, Visit visit) {
+  if (list.Empty()) return;
+  const std::int64_t last = std::min(highest, list.UpperBound());
+  for (std::int64_t number = std::max<std::int64_t>(1, list.LowerBound()); number <= last; ++number) {
+    visit(static_cast<std::int16_t>(number), list[number]);
+  }
+}
+
+// One problem when the list lacks some number from 1 to `highest`.
+void CheckNumbers(const auto& list, std::int64_t highest, const std::string& what,
+                  const Report& report) {
+  if (!HasNumbers(1, highest, list)) {
+    report(what + " (" + Bounds(list) + ") lacks numbers of 1 to " + std::to_string(highest));
+  }
+}
+
 void CheckMesh(const MeshRecord& mesh, const std::string& where, const Report& report) {
   if (!mesh.Vertices.Contains(0)) {
     report(where + ": vertex list (" + Bounds(mesh.Vertices) + ") has no element 0");
@@ -38,7 +59,7 @@ void CheckMesh(const MeshRecord& mesh, const std::string& where, const Report& r
   if (index_count % 3 != 0) {
     report(where + ": " + std::to_string(index_count) + " indices handed over, not whole triangles");
   }
-  const std::int16_t* indices = mesh.Indices.From(mesh.Indices.LowerBound());
+  const std::int16_t* indices = mesh.Indices.Range(mesh.Indices.LowerBound(), index_count);
   for (std::int64_t i = 0; i < index_count; ++i) {
     if (indices[i] < 0 || indices[i] >= vertex_count) {
       report(where + ": index element " + std::to_string(mesh.Indices.LowerBound() + i) +
@@ -49,18 +70,26 @@ void CheckMesh(const MeshRecord& mesh, const std::string& where, const Report& r
   }
 }
 
-void CheckBone(const ModelRecord& model, std::int16_t number, const Report& report) {
+void CheckBone(const ModelRecord& model, std::int16_t number, const SkeletonBone& bone,
+               const Report& report) {
   const std::string where = "bone " + std::to_string(number);
-  if (!model.Bones.Contains(number)) return report(where + ": missing from the bone list");
-  const SkeletonBone& bone = model.Bones[number];
   if (bone.Parent < 0 || bone.Parent > model.BoneCount) {
     report(where + ": parent " + std::to_string(bone.Parent) + " is no bone");
   }
   if (!model.Meshes.Contains(bone.MeshIndex)) {
-    return report(where + ": mesh " + std::to_string(bone.MeshIndex) + " is not in the mesh list");
+    report(where + ": mesh " + std::to_string(bone.MeshIndex) + " is not in the mesh list");
   }
-  CheckMesh(model.Meshes[bone.MeshIndex], where + ", mesh " + std::to_string(bone.MeshIndex),
-            report);
+}
+
+// Every mesh that some bone draws, each once.
+void CheckDrawnMeshes(const ModelRecord& model, const Report& report) {
+  std::set<std::int16_t> drawn;
+  ForEachNumbered(model.Bones, model.BoneCount, [&](std::int16_t, const SkeletonBone& bone) {
+    if (model.Meshes.Contains(bone.MeshIndex)) drawn.insert(bone.MeshIndex);
+  });
+  for (const std::int16_t mesh : drawn) {
+    CheckMesh(model.Meshes[mesh], "mesh " + std::to_string(mesh), report);
+  }
 }
 
 void CheckTrack(const Track& track, const std::string& where, const Report& report) {
@@ -87,14 +116,10 @@ void CheckAnimations(const ModelRecord& model, const Report& report) {
   for (std::int64_t anim = model.Anims.LowerBound(); anim <= model.Anims.UpperBound(); ++anim) {
     const Animation& animation = model.Anims[anim];
     const std::string where = "animation " + std::to_string(anim);
-    for (std::int16_t bone = 1; bone <= model.BoneCount; ++bone) {
-      const std::string track_where = where + ", track " + std::to_string(bone);
-      if (!animation.Tracks.Contains(bone)) {
-        report(track_where + ": missing from the track list");
-        continue;
-      }
-      CheckTrack(animation.Tracks[bone], track_where, report);
-    }
+    CheckNumbers(animation.Tracks, model.BoneCount, where + ": track list", report);
+    ForEachNumbered(animation.Tracks, model.BoneCount, [&](std::int16_t bone, const Track& track) {
+      CheckTrack(track, where + ", track " + std::to_string(bone), report);
+    });
   }
 }
 
@@ -117,14 +142,16 @@ std::vector<std::string> FindProblems(const ModelRecord& model) {
   if (model.BoneCount > kMaxDrawnBones) {
     report(std::to_string(model.BoneCount) + " bones, more than the 20 that can be drawn");
   }
+  CheckNumbers(model.Bones, model.BoneCount, "bone list", report);
   int with_parent = 0;
-  for (std::int16_t bone = 1; bone <= model.BoneCount; ++bone) {
-    CheckBone(model, bone, report);
-    if (model.Bones.Contains(bone) && model.Bones[bone].Parent != 0) ++with_parent;
-  }
+  ForEachNumbered(model.Bones, model.BoneCount, [&](std::int16_t number, const SkeletonBone& bone) {
+    CheckBone(model, number, bone, report);
+    if (bone.Parent != 0) ++with_parent;
+  });
   if (with_parent > kMaxBonesWithParent) {
     report(std::to_string(with_parent) + " bones with a parent, more than the 14 skeleton lines");
   }
+  CheckDrawnMeshes(model, report);
   CheckAnimations(model, report);
   CheckSplitMesh(model, 1, report);
   CheckSplitMesh(model, 2, report);

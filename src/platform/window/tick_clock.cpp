@@ -25,4 +25,6 @@ void AdvanceVirtualTickClock(std::int32_t ms) {
   if (virtual_ms) virtual_ms = core::ToInt32(std::int64_t{*virtual_ms} + ms);
 }
 
+void UseRealTickClock() { virtual_ms.reset(); }
+
 }  // namespace platform

@@ -10,5 +10,7 @@ std::int32_t ReadTickClock();
 // Switches to a virtual clock that reads `start_ms` until advanced.
 void UseVirtualTickClock(std::int32_t start_ms);
 void AdvanceVirtualTickClock(std::int32_t ms);
+// Back to the monotonic clock.
+void UseRealTickClock();
 
 }  // namespace platform

@@ -1,0 +1,170 @@
+#include "platform/window/sdl_window.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "core/checked.h"
+#include "core/errors.h"
+#include "platform/window/sdl_key_map.h"
+#include "platform/window/virtual_keys.h"
+
+namespace platform {
+namespace {
+
+constexpr int kInitialWidth = 640;
+constexpr int kInitialHeight = 480;
+constexpr int kFallbackRefreshHz = 60;
+
+[[noreturn]] void RaiseSdlError(const std::string& operation) {
+  throw core::PlatformError(operation, SDL_GetError());
+}
+
+template <typename Handle>
+Handle* Checked(Handle* handle, const char* operation) {
+  if (handle == nullptr) RaiseSdlError(operation);
+  return handle;
+}
+
+void Check(int status, const char* operation) {
+  if (status < 0) RaiseSdlError(operation);
+}
+
+constexpr const char* kNoDisplay = "no display to open (check DISPLAY or WAYLAND_DISPLAY)";
+
+// Drivers that show nothing, which SDL falls back to when there is no display.
+bool IsScreenless(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  const bool known =
+      display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  const int hz = known ? mode.refresh_rate : kFallbackRefreshHz;
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) /
+         hz;
+}
+
+}  // namespace
+
+SdlWindow::VideoSubsystem::VideoSubsystem() {
+  // SIGINT and SIGTERM keep their usual meaning instead of becoming close requests.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // With no display named at all, say so before any driver tries (and prints
+  // complaints of its own).
+  const bool driver_asked_for = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+  if (!driver_asked_for && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)", kNoDisplay);
+  }
+  Check(SDL_InitSubSystem(SDL_INIT_VIDEO), "SDL_InitSubSystem(SDL_INIT_VIDEO)");
+  // Only an explicit SDL_VIDEODRIVER gets a window nobody can see.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver_asked_for && driver != nullptr && IsScreenless(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)", kNoDisplay);
+  }
+}
+
+SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+SdlWindow::SdlWindow()
+    : window_(Checked(SDL_CreateWindow("Form1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       kInitialWidth, kInitialHeight,
+                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+                                           SDL_WINDOW_HIDDEN),
+                      "SDL_CreateWindow")),
+      renderer_(Checked(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC),
+                        "SDL_CreateRenderer")),
+      refresh_period_(RefreshPeriodOf(window_.get())) {
+  // Shown only now: a renderer may have to make the window anew for its own
+  // kind of drawing, and the window should appear once, in its final form.
+  SDL_ShowWindow(window_.get());
+  SDL_RaiseWindow(window_.get());
+  Check(SDL_ShowCursor(SDL_DISABLE), "SDL_ShowCursor");
+  SDL_StartTextInput();
+  // Scaled pictures are filtered; letterboxing comes from the logical size.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  ShowTexture();  // black until the first picture
+}
+
+SdlWindow::~SdlWindow() = default;
+
+void SdlWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch) {
+  CheckPictureLayout(width, height, pitch);
+  FitTexture(width, height);
+  const int pitch_bytes = core::ToInt32(std::int64_t{pitch} * 2);
+  Check(SDL_UpdateTexture(texture_.get(), nullptr, pixels, pitch_bytes), "SDL_UpdateTexture");
+  ShowTexture();
+  PaceToRefresh();
+}
+
+void SdlWindow::FitTexture(int width, int height) {
+  if (texture_ && width == texture_width_ && height == texture_height_) return;
+  texture_.reset(Checked(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB565,
+                                           SDL_TEXTUREACCESS_STREAMING, width, height),
+                         "SDL_CreateTexture"));
+  texture_width_ = width;
+  texture_height_ = height;
+  Check(SDL_RenderSetLogicalSize(renderer_.get(), width, height), "SDL_RenderSetLogicalSize");
+}
+
+void SdlWindow::ShowTexture() {
+  Check(SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, SDL_ALPHA_OPAQUE),
+        "SDL_SetRenderDrawColor");
+  Check(SDL_RenderClear(renderer_.get()), "SDL_RenderClear");
+  if (texture_) {
+    Check(SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr), "SDL_RenderCopy");
+  }
+  SDL_RenderPresent(renderer_.get());
+}
+
+// With working vsync the flip itself has waited and this returns at once.
+void SdlWindow::PaceToRefresh() {
+  const auto due = last_present_ + refresh_period_;
+  if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+  last_present_ = std::chrono::steady_clock::now();
+}
+
+void SdlWindow::DoEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Dispatch(event);
+}
+
+void SdlWindow::Dispatch(const SDL_Event& event) const {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (const auto key = VirtualKeyOf(event.key.keysym.sym)) {
+        SendKeyDown(*key, ShiftStateOf(event.key.keysym.mod));
+        if (*key == VK_ESCAPE) SendKeyPress(VK_ESCAPE);  // SDL has no text for Escape
+      }
+      break;
+    case SDL_KEYUP:
+      if (const auto key = VirtualKeyOf(event.key.keysym.sym)) {
+        SendKeyUp(*key, ShiftStateOf(event.key.keysym.mod));
+      }
+      break;
+    case SDL_TEXTINPUT:
+      SendText(event.text.text);
+      break;
+    case SDL_QUIT:
+      SendKeyPress(VK_ESCAPE);
+      break;
+    default:
+      break;
+  }
+}
+
+// Characters beyond the 16-bit character codes are not delivered.
+void SdlWindow::SendText(const char* utf8) const {
+  std::string_view text(utf8);
+  while (!text.empty()) {
+    const char32_t code = TakeCodePoint(text);
+    if (code <= 0x7FFF) SendKeyPress(static_cast<std::int16_t>(code));
+  }
+}
+
+}  // namespace platform

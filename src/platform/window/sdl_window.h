@@ -1,0 +1,60 @@
+#pragma once
+// The program's real window: SDL2, borderless and full screen on the desktop's
+// own mode, titled "Form1", cursor hidden. Each Present shows the picture
+// scaled to the screen with its aspect kept (black bars), with vsync.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "platform/window/window.h"
+
+namespace platform {
+
+class SdlWindow final : public Window {
+ public:
+  // Opens, raises and focuses the window. Raises core::PlatformError naming
+  // the SDL call that failed, e.g. when there is no display.
+  SdlWindow();
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Never returns sooner than one refresh period after the last Present
+  // returned, so a display without vsync does not make the program spin.
+  void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+
+  // Arrows, Space and Escape as KeyDown / KeyUp with their virtual-key codes
+  // (auto-repeat as repeated KeyDowns; Escape also as KeyPress(27)), text as
+  // KeyPress, and the window manager's close request as KeyPress(27).
+  void DoEvents() override;
+
+ private:
+  struct VideoSubsystem {
+    VideoSubsystem();
+    ~VideoSubsystem();
+  };
+  struct Destroy {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  };
+
+  void Dispatch(const SDL_Event& event) const;
+  void SendText(const char* utf8) const;
+  void FitTexture(int width, int height);
+  void ShowTexture();
+  void PaceToRefresh();
+
+  VideoSubsystem video_;
+  std::unique_ptr<SDL_Window, Destroy> window_;
+  std::unique_ptr<SDL_Renderer, Destroy> renderer_;
+  std::unique_ptr<SDL_Texture, Destroy> texture_;
+  int texture_width_ = 0;
+  int texture_height_ = 0;
+  std::chrono::steady_clock::duration refresh_period_{};
+  std::chrono::steady_clock::time_point last_present_{};
+};
+
+}  // namespace platform

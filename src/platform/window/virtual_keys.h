@@ -1,0 +1,15 @@
+#pragma once
+// The key identifiers the window's key events carry: virtual-key codes, and
+// the modifier bits of the `shift` argument.
+#include <cstdint>
+
+inline constexpr std::int16_t VK_ESCAPE = 27;
+inline constexpr std::int16_t VK_SPACE = 32;
+inline constexpr std::int16_t VK_LEFT = 37;
+inline constexpr std::int16_t VK_UP = 38;
+inline constexpr std::int16_t VK_RIGHT = 39;
+inline constexpr std::int16_t VK_DOWN = 40;
+
+inline constexpr std::int16_t vbShiftMask = 1;
+inline constexpr std::int16_t vbCtrlMask = 2;
+inline constexpr std::int16_t vbAltMask = 4;

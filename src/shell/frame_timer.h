@@ -1,0 +1,15 @@
+#pragma once
+// The frame time that scales the next frame's motion, and the frame rate.
+#include <cstdint>
+
+namespace marionette {
+
+extern std::int32_t FrameDelta;  // milliseconds between the last two calls
+extern std::int32_t LastTick;    // tick count at the last call
+extern float FPS;                // frames per second, a whole number
+
+// Measures the frame that has just ended; once more than a second has
+// passed since the last update, works out the frame rate.
+void FrameTimer();
+
+}  // namespace marionette

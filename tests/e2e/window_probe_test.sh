@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The real SDL window under Xvfb, driven by real key events: window_probe
+# shows the held keys as colours and ends with status 0 on Escape or on the
+# window manager's close request.
+#   window_probe_test.sh PROBE keys       640x480 16-bit screen: keys, Escape, close
+#   window_probe_test.sh PROBE letterbox  1280x720 24-bit screen: scaled with black bars
+set -euo pipefail
+probe=$1
+mode=$2
+# shellcheck source=tests/e2e/xvfb_session.sh
+source "${0%/*}/xvfb_session.sh"
+xvfb_require_tools
+
+grey="132 130 132" black="0 0 0" red="255 0 0" green="0 255 0" blue="0 0 255"
+magenta="255 0 255" white="255 255 255"
+
+start_probe() {
+  xvfb_launch "$probe"
+  xvfb_wait_window Form1
+}
+
+# A key held down shows at once and stays through auto-repeat (after 660 ms).
+check_held_keys() {
+  xvfb_wait_colour 20 20 "$grey"
+  xvfb_wait_colour 320 240 "$black"
+  xvfb_hold Left
+  xvfb_wait_colour 20 20 "$red"
+  sleep 0.8
+  xvfb_wait_colour 20 20 "$red" 0.5
+  xvfb_hold Up
+  xvfb_wait_colour 600 460 "$magenta"
+  xvfb_release Left
+  xvfb_wait_colour 20 20 "$blue"
+  xvfb_release Up
+  xvfb_hold Right
+  xvfb_wait_colour 20 20 "$green"
+  xvfb_release Right
+  xvfb_hold Down
+  xvfb_wait_colour 20 20 "$white"
+  xvfb_release Down
+  xvfb_wait_colour 20 20 "$grey"
+  xvfb_tap space
+  xvfb_wait_colour 320 240 "$magenta"
+  xvfb_tap space
+  xvfb_wait_colour 320 240 "$black"
+}
+
+expect_clean_exit() {
+  xvfb_wait_exit 1
+  [ "$XVFB_EXIT_STATUS" -eq 0 ] || xvfb_fail "$1 ended the probe with status $XVFB_EXIT_STATUS"
+}
+
+# Presents are paced to the refresh rate (60 Hz when unknown) even without vsync.
+check_paced() {
+  local presents ms
+  read -r presents ms < <(sed -n 's/^presents \([0-9]*\) in \([0-9]*\) ms$/\1 \2/p' \
+    "$XVFB_WORK/program-out.log")
+  [ -n "${presents:-}" ] || xvfb_fail "the probe did not report its presents"
+  echo "presents: $presents in $ms ms"
+  if [ "$ms" -le 0 ] || [ $((presents * 1000 / ms)) -gt 90 ]; then
+    xvfb_fail "$presents presents in $ms ms: not paced"
+  fi
+}
+
+case $mode in
+  keys)
+    xvfb_start 640x480x16
+    start_probe
+    check_held_keys
+    xvfb_hold Escape
+    expect_clean_exit Escape
+    xvfb_release Escape
+    check_paced
+    start_probe
+    xvfb_wait_colour 20 20 "$grey"
+    xvfb_close_window
+    expect_clean_exit "the close request"
+    ;;
+  letterbox)
+    # 640x480 scaled by 1.5 to 960x720, centred: black bars 160 pixels wide.
+    xvfb_start 1280x720x24
+    start_probe
+    xvfb_wait_colour 170 10 "$grey"
+    xvfb_wait_colour 1110 710 "$grey"
+    xvfb_wait_colour 150 360 "$black"
+    xvfb_wait_colour 1130 360 "$black"
+    xvfb_wait_colour 640 360 "$black"
+    xvfb_hold Left
+    xvfb_wait_colour 170 10 "$red"
+    xvfb_wait_colour 150 10 "$black"
+    xvfb_release Left
+    xvfb_hold Escape
+    expect_clean_exit Escape
+    xvfb_release Escape
+    ;;
+  *)
+    echo "usage: $0 PROBE keys|letterbox" >&2
+    exit 2
+    ;;
+esac
+echo "passed"

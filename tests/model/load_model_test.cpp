@@ -1,0 +1,65 @@
+#include "model/load_model.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/model_records.h"
+#include "model/model_writer.h"
+#include "model_fixtures.h"
+
+namespace marionette {
+namespace {
+
+class LoadModelTest : public ::testing::Test {
+ protected:
+  std::string Write(const ModelRecord& model, const char* name) {
+    const auto path = (std::filesystem::temp_directory_path() /
+                       (std::string("marionette-") + ::testing::UnitTest::GetInstance()
+                                                             ->current_test_info()
+                                                             ->name() + name))
+                          .string();
+    WriteModelFile(model, path);
+    paths_.push_back(path);
+    return path;
+  }
+  void TearDown() override {
+    for (const auto& path : paths_) std::filesystem::remove(path);
+  }
+  std::vector<std::string> paths_;
+};
+
+TEST_F(LoadModelTest, ReturnsAFreshStateForTheSlot) {
+  const PlaybackState state = LoadModel(Write(fixtures::KeyedChain(), "a.ani"), 0);
+  EXPECT_EQ(state.Model, 0);
+  EXPECT_EQ(state.Time, 0);
+  EXPECT_EQ(state.Anim, 0);
+  EXPECT_EQ(state.Looping, 0);
+  EXPECT_FALSE(state.Playing);
+  EXPECT_TRUE(state.Pose.Empty());
+  EXPECT_TRUE(state.BoneFlags.Empty());
+  EXPECT_EQ(Models[0].BoneCount, 3);
+}
+
+TEST_F(LoadModelTest, LoadingASlotAgainKeepsOnlyTheSecondFile) {
+  LoadModel(Write(fixtures::KeyedChain(), "a.ani"), 1);
+  LoadModel(Write(ModelRecord{}, "b.ani"), 1);
+  EXPECT_EQ(Models[1].BoneCount, 0);
+  EXPECT_TRUE(Models[1].Meshes.Empty());
+  EXPECT_TRUE(Models[1].Anims.Empty());
+}
+
+TEST_F(LoadModelTest, SlotsOutsideTheTableAreIndexOutOfRange) {
+  const auto path = Write(ModelRecord{}, "a.ani");
+  EXPECT_THROW(LoadModel(path, 2), core::IndexOutOfRange);
+  EXPECT_THROW(LoadModel(path, -1), core::IndexOutOfRange);
+}
+
+TEST_F(LoadModelTest, AFileThatCannotBeOpenedIsAFileErrorAndIsNotCreated) {
+  const auto path = std::filesystem::temp_directory_path() / "marionette-no-such-file.ani";
+  EXPECT_THROW(LoadModel(path.string(), 1), core::FileError);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace marionette

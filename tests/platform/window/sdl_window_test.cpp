@@ -1,0 +1,186 @@
+#include "platform/window/sdl_window.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/errors.h"
+#include "platform/window/sdl_key_map.h"
+#include "platform/window/virtual_keys.h"
+#include "library_allocations.h"
+
+namespace platform {
+namespace {
+
+struct KeyCase {
+  SDL_Keycode key;
+  std::optional<std::int16_t> code;
+};
+
+class SdlKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(SdlKeys, MapToVirtualKeyCodes) { EXPECT_EQ(VirtualKeyOf(GetParam().key), GetParam().code); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SdlKeys,
+    testing::Values(KeyCase{SDLK_LEFT, VK_LEFT}, KeyCase{SDLK_RIGHT, VK_RIGHT},
+                    KeyCase{SDLK_UP, VK_UP}, KeyCase{SDLK_DOWN, VK_DOWN},
+                    KeyCase{SDLK_SPACE, VK_SPACE}, KeyCase{SDLK_ESCAPE, VK_ESCAPE},
+                    KeyCase{SDLK_a, std::nullopt}, KeyCase{SDLK_RETURN, std::nullopt},
+                    KeyCase{SDLK_KP_4, std::nullopt}, KeyCase{SDLK_LSHIFT, std::nullopt}));
+
+TEST(SdlKeys, ModifiersBecomeShiftBits) {
+  EXPECT_EQ(ShiftStateOf(KMOD_NONE), 0);
+  EXPECT_EQ(ShiftStateOf(KMOD_RSHIFT), vbShiftMask);
+  EXPECT_EQ(ShiftStateOf(KMOD_LCTRL | KMOD_RALT), vbCtrlMask | vbAltMask);
+  EXPECT_EQ(ShiftStateOf(KMOD_LSHIFT | KMOD_RCTRL | KMOD_LALT | KMOD_NUM | KMOD_CAPS),
+            vbShiftMask | vbCtrlMask | vbAltMask);
+}
+
+struct TextCase {
+  std::string_view utf8;
+  std::vector<char32_t> codes;
+};
+
+class Utf8Text : public testing::TestWithParam<TextCase> {};
+
+TEST_P(Utf8Text, GivesItsCharactersOneByOne) {
+  std::string_view text = GetParam().utf8;
+  std::vector<char32_t> codes;
+  while (!text.empty()) codes.push_back(TakeCodePoint(text));
+  EXPECT_EQ(codes, GetParam().codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8Text,
+    testing::Values(TextCase{" a", {0x20, 0x61}}, TextCase{"\xC3\xA9", {0xE9}},
+                    TextCase{"\xE2\x82\xAC!", {0x20AC, 0x21}},
+                    TextCase{"\xF0\x9F\x98\x80", {0x1F600}},
+                    TextCase{"\xC3", {0xFFFD}},                        // cut short
+                    TextCase{"\xE2\x82", {0xFFFD, 0xFFFD}},            // cut short
+                    TextCase{"\xC0\xAF", {0xFFFD, 0xFFFD}},            // overlong
+                    TextCase{"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
+                    TextCase{"\xFFx", {0xFFFD, 0x78}}));
+
+// SDL's offscreen video driver stands in for a display; the events are SDL's own.
+class SdlWindowOffscreen : public testing::Test {
+ protected:
+  SdlWindowOffscreen() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    window_ = std::make_unique<SdlWindow>();
+    window_->SetHandlers({
+        [this](std::int16_t code, std::int16_t shift) {
+          log_.push_back("down " + std::to_string(code) + " " + std::to_string(shift));
+        },
+        [this](std::int16_t code, std::int16_t shift) {
+          log_.push_back("up " + std::to_string(code) + " " + std::to_string(shift));
+        },
+        [this](std::int16_t code) { log_.push_back("press " + std::to_string(code)); },
+    });
+  }
+
+  static void PushKey(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  static void PushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  static void PushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  LibraryAllocations library_allocations_;
+  std::unique_ptr<SdlWindow> window_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(SdlWindowOffscreen, EventsWaitForTheHandOverAndArriveInOrder) {
+  window_->DoEvents();  // whatever the window's opening queued
+  log_.clear();
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, KMOD_LSHIFT);
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, KMOD_LSHIFT);  // auto-repeat
+  PushKey(SDL_KEYDOWN, SDLK_a);
+  PushText("a\xC3\xA9\xF0\x9F\x98\x80");
+  PushKey(SDL_KEYUP, SDLK_LEFT);
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+  PushQuit();
+  EXPECT_TRUE(log_.empty());
+  window_->DoEvents();
+  EXPECT_EQ(log_, (std::vector<std::string>{"down 37 1", "down 37 1", "press 97", "press 233",
+                                            "up 37 0", "down 27 0", "press 27", "press 27"}));
+}
+
+TEST_F(SdlWindowOffscreen, AHandlerThatThrowsLeavesTheRestPending) {
+  window_->DoEvents();
+  int presses = 0;
+  window_->SetHandlers({{}, {}, [&](std::int16_t) {
+                          ++presses;
+                          throw std::runtime_error("ShutDown");
+                        }});
+  PushText("x");
+  PushKey(SDL_KEYDOWN, SDLK_SPACE);  // no KeyDown handler: nothing happens
+  PushText("y");
+  EXPECT_THROW(window_->DoEvents(), std::runtime_error);
+  EXPECT_EQ(presses, 1);
+  EXPECT_THROW(window_->DoEvents(), std::runtime_error);
+  EXPECT_EQ(presses, 2);
+}
+
+TEST_F(SdlWindowOffscreen, PresentsPicturesOfAnySizeAtMostOncePerRefresh) {
+  std::vector<std::uint16_t> picture(640 * 480, 0xF800);
+  const auto start = std::chrono::steady_clock::now();
+  window_->Present(picture.data(), 640, 480, 640);
+  window_->Present(picture.data(), 320, 240, 640);
+  window_->Present(picture.data(), 640, 480, 640);
+  // 60 Hz when the display has no refresh rate of its own.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(33));
+}
+
+// Without a display the window cannot open, whether SDL picks its video
+// driver (and would fall back to one that shows nothing) or is told to use X11.
+class SdlWindowWithoutDisplay : public testing::TestWithParam<const char*> {};
+
+TEST_P(SdlWindowWithoutDisplay, RaisesAPlatformErrorNamingTheCall) {
+  const LibraryAllocations library_allocations;
+  if (GetParam() != nullptr) {
+    setenv("SDL_VIDEODRIVER", GetParam(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  setenv("DISPLAY", ":32767", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XAUTHORITY");
+  try {
+    SdlWindow window;
+    FAIL() << "a window opened without a display, driver " << SDL_GetCurrentVideoDriver();
+  } catch (const core::PlatformError& error) {
+    EXPECT_EQ(error.Operation(), "SDL_InitSubSystem(SDL_INIT_VIDEO)") << error.what();
+    EXPECT_GT(std::string(error.what()).size(), error.Operation().size() + 2) << "no reason given";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlWindowWithoutDisplay,
+                         testing::Values(nullptr, "x11"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param == nullptr ? "SdlsChoice" : info.param);
+                         });
+
+}  // namespace
+}  // namespace platform
