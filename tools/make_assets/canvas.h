@@ -19,7 +19,6 @@ class Canvas {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  const Colour& At(int x, int y) const { return pixels_[Index(x, y)]; }
   // Blends `colour` into the pixel with weight `coverage` (0 to 1).
   void Blend(int x, int y, const Colour& colour, double coverage);
 

@@ -11,14 +11,12 @@ constexpr double kHalf = kSize / 2;
 double TorsoRow(double y) { return TexV(y, kTorsoTop, kTorsoBottom, kTorsoV0, kTorsoV1) * kSize; }
 
 // One half of the torso: shirt, collar, belt and trousers. `front` adds the
-// open neck, the buckle, the fly and the front pockets; the back gets its
-// pockets.
+// buckle, the fly and the front pockets; the back gets its pockets.
 void PaintTorsoHalf(Canvas& canvas, double left, bool front) {
   const double right = left + kHalf, middle = left + kHalf / 2;
   canvas.FillRect(left, 0, right, TorsoRow(kBeltTop), kShirt, 0.5);
   canvas.FillRect(left, TorsoRow(kBeltTop), right, kSize * kTorsoV1 + 2, kDenim, 0.5);
   canvas.FillRect(left, TorsoRow(kCollarY + 1.5), right, TorsoRow(kCollarY - 1.5), kShirtTrim);
-  if (front) canvas.FillEllipse(middle, TorsoRow(kCollarY + 4), 14, 9, kSkinTone);
   canvas.FillRect(left, TorsoRow(kBeltTop), right, TorsoRow(kBeltBottom), kBelt);
   const double seam = 1.2;
   const Colour stitch = Scaled(kDenim, 0.7);
