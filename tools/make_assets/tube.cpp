@@ -78,18 +78,41 @@ Point3 TubePoint(const TubeShape& shape, const Ring& ring, double angle) {
   return ring.along * shape.along_axis + w * shape.width_axis + d * shape.depth_axis;
 }
 
+// Where a tube's vertices lie in its surface: one vertex per column at each
+// pole (so every cap triangle gets its own tu), columns + 1 on each ring in
+// between (the seam column twice).
+struct TubeGrid {
+  int columns;
+  int rings;  // sampled rings, poles included
+  int RingVertex(int ring, int column) const { return columns + (ring - 1) * (columns + 1) + column; }
+  int TopPole(int column) const { return column; }
+  int BottomPole(int column) const { return RingVertex(rings - 1, 0) + column; }
+};
+
+void AddTriangles(Surface& surface, const TubeGrid& grid) {
+  const int last = grid.rings - 1;
+  for (int col = 0; col < grid.columns; ++col) {
+    surface.triangles.push_back({grid.TopPole(col), grid.RingVertex(1, col), grid.RingVertex(1, col + 1)});
+    for (int ring = 1; ring + 1 < last; ++ring) {
+      surface.triangles.push_back({grid.RingVertex(ring, col), grid.RingVertex(ring + 1, col),
+                                   grid.RingVertex(ring, col + 1)});
+      surface.triangles.push_back({grid.RingVertex(ring + 1, col), grid.RingVertex(ring + 1, col + 1),
+                                   grid.RingVertex(ring, col + 1)});
+    }
+    surface.triangles.push_back(
+        {grid.RingVertex(last - 1, col), grid.BottomPole(col), grid.RingVertex(last - 1, col + 1)});
+  }
+}
+
 // Turns every triangle round when the parametrisation happens to face
-// inwards: checked on a quad of the middle ring against the axis.
+// inwards: checked on a quad of a middle ring against the axis.
 void FaceOutwards(Surface& surface, const TubeShape& shape, const std::vector<Ring>& rings,
-                  int columns, int first_ring_vertex) {
-  const int middle = (static_cast<int>(rings.size()) - 2) / 2;
-  const int column = columns / 2;
-  auto at = [&](int ring, int col) {
-    return surface.vertices[first_ring_vertex + (ring - 1) * (columns + 1) + col].position;
-  };
+                  const TubeGrid& grid) {
+  const int middle = (grid.rings - 2) / 2;
+  const int column = grid.columns / 2;
+  auto at = [&](int ring, int col) { return surface.vertices[grid.RingVertex(ring, col)].position; };
   const Point3 a = at(middle, column), b = at(middle + 1, column), c = at(middle, column + 1);
-  const Point3 centre = rings[middle].along * shape.along_axis +
-                        rings[middle].shift_depth * shape.depth_axis;
+  const Point3 centre = rings[middle].along * shape.along_axis + rings[middle].shift_depth * shape.depth_axis;
   if (Dot(Cross(b - a, c - a), a - centre) >= 0) return;
   for (auto& triangle : surface.triangles) std::swap(triangle[1], triangle[2]);
 }
@@ -102,48 +125,28 @@ Surface BuildTube(const TubeShape& shape, double angle_from, double angle_to,
   if (shape.rings.size() < 3 || rings.size() < 4) {
     throw std::invalid_argument("a tube needs two rings between its poles");
   }
-  const int last_ring = static_cast<int>(rings.size()) - 1;
   const double span = angle_to - angle_from;
-  const int columns = std::max(1, static_cast<int>(std::lround(shape.segments * span / kFullTurn)));
+  const TubeGrid grid{std::max(1, static_cast<int>(std::lround(shape.segments * span / kFullTurn))),
+                      static_cast<int>(rings.size())};
   const bool whole_turn = std::abs(span - kFullTurn) < 1e-12;
-  const double first_along = rings.front().along, last_along = rings.back().along;
-  auto tv = [&](double along) {
-    return texels.v0 + (texels.v1 - texels.v0) * (along - first_along) / (last_along - first_along);
-  };
-  auto tu = [&](double column) { return texels.u0 + (texels.u1 - texels.u0) * column / columns; };
   auto angle = [&](int column) {
-    return angle_from + span * (whole_turn && column == columns ? 0 : column) / columns;
+    return angle_from + span * (whole_turn && column == grid.columns ? 0 : column) / grid.columns;
   };
-
+  auto tu = [&](double column) { return texels.u0 + (texels.u1 - texels.u0) * column / grid.columns; };
+  auto tv = [&](double along) {
+    return texels.v0 + (texels.v1 - texels.v0) * (along - rings.front().along) /
+                           (rings.back().along - rings.front().along);
+  };
   Surface surface;
-  // Each pole has one vertex per column, so every cap triangle gets its own tu.
-  auto add_pole = [&](const Ring& pole) {
-    const int first = static_cast<int>(surface.vertices.size());
-    for (int col = 0; col < columns; ++col) {
-      surface.vertices.push_back({TubePoint(shape, pole, angle(col)), tu(col + 0.5), tv(pole.along)});
+  auto add_ring = [&](const Ring& ring, bool pole) {
+    const int count = pole ? grid.columns : grid.columns + 1;
+    for (int col = 0; col < count; ++col) {
+      surface.vertices.push_back({TubePoint(shape, ring, angle(col)), tu(pole ? col + 0.5 : col), tv(ring.along)});
     }
-    return first;
   };
-  const int top_pole = add_pole(rings.front());
-  const int first_ring_vertex = static_cast<int>(surface.vertices.size());
-  for (int ring = 1; ring < last_ring; ++ring) {
-    for (int col = 0; col <= columns; ++col) {
-      surface.vertices.push_back(
-          {TubePoint(shape, rings[ring], angle(col)), tu(col), tv(rings[ring].along)});
-    }
-  }
-  const int bottom_pole = add_pole(rings.back());
-
-  auto grid = [&](int ring, int col) { return first_ring_vertex + (ring - 1) * (columns + 1) + col; };
-  for (int col = 0; col < columns; ++col) {
-    surface.triangles.push_back({top_pole + col, grid(1, col), grid(1, col + 1)});
-    for (int ring = 1; ring + 1 < last_ring; ++ring) {
-      surface.triangles.push_back({grid(ring, col), grid(ring + 1, col), grid(ring, col + 1)});
-      surface.triangles.push_back({grid(ring + 1, col), grid(ring + 1, col + 1), grid(ring, col + 1)});
-    }
-    surface.triangles.push_back({grid(last_ring - 1, col), bottom_pole + col, grid(last_ring - 1, col + 1)});
-  }
-  FaceOutwards(surface, shape, rings, columns, first_ring_vertex);
+  for (int ring = 0; ring < grid.rings; ++ring) add_ring(rings[ring], ring == 0 || ring == grid.rings - 1);
+  AddTriangles(surface, grid);
+  FaceOutwards(surface, shape, rings, grid);
   return surface;
 }
 
