@@ -144,6 +144,22 @@ TEST_P(GeneratedMesh, FrontFacesAreClockwiseOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Meshes, GeneratedMesh, ::testing::Range(1, 13));
 
+// The corner texels of the skin picture are kept light for the skeleton
+// lines; the parts textured from it stay a texel and a half away from its top
+// and bottom rows, so bilinear sampling never reaches a corner.
+class SkinTexturedMesh : public GeneratedMesh {};
+
+TEST_P(SkinTexturedMesh, SamplesNoCornerTexel) {
+  const MeshRecord& mesh = Mesh();
+  constexpr float kRows = 256;
+  for (std::int64_t i = 0; i < mesh.Vertices.UpperBound(); ++i) {
+    ASSERT_GE(mesh.Vertices[i].tv, 1.5f / kRows) << "vertex " << i;
+    ASSERT_LE(mesh.Vertices[i].tv, 1 - 1.5f / kRows) << "vertex " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TorsoArmsAndLegs, SkinTexturedMesh, ::testing::Values(1, 3, 4, 5, 6, 9, 10, 11, 12));
+
 // Meshes 1 and 2: element 0 is used by no triangle, the upper bound is even,
 // each triangle lies within one half, and after the fold the front half's
 // texels are in the left picture and the back half's in the right one.

@@ -140,6 +140,11 @@ TEST(AssetSet, IsByteIdenticalOnEveryRun) {
   std::filesystem::remove_all(again);
 }
 
+TEST(AssetSet, IsNotWrittenOverAFile) {
+  const auto file = testing::GeneratedAssets() / "heros.ani";
+  EXPECT_EQ(testing::RunTool(MARIONETTE_MAKE_ASSETS, {file.string()}).status, 1);
+}
+
 TEST(AssetSet, PassesTheCharacterFileCheck) {
   const auto run = testing::RunTool(MARIONETTE_TOOL, {"check", (testing::GeneratedAssets() / "heros.ani").string()});
   EXPECT_EQ(run.status, 0) << run.output;

@@ -72,10 +72,11 @@ void PaintLimbs(Canvas& canvas) {
   }
 }
 
+// Bilinear sampling at (0, 0) with wrapping blends exactly the four corner
+// texels.
 void LightenCorners(Canvas& canvas) {
-  const int w = canvas.Width(), h = canvas.Height();
-  for (int y : {0, 1, h - 2, h - 1}) {
-    for (int x : {0, 1, w - 2, w - 1}) canvas.Blend(x, y, kCornerLight, 1);
+  for (int y : {0, canvas.Height() - 1}) {
+    for (int x : {0, canvas.Width() - 1}) canvas.Blend(x, y, kCornerLight, 1);
   }
 }
 
