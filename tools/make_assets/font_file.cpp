@@ -13,6 +13,9 @@ struct PatternDeleter {
   void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+struct ConfigDeleter {
+  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
 
 std::string StringOf(FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
@@ -24,12 +27,16 @@ std::string StringOf(FcPattern* pattern, const char* object) {
 
 std::string FindBoldFontFile(const std::string& family) {
   const std::string request = family + ":bold";
+  // A configuration of our own, released afterwards, rather than the
+  // library's global one that lives until the process ends.
+  std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+  if (!config) throw core::FileError(request, "fontconfig has no configuration");
   Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(request.c_str())));
   if (!pattern) throw core::FileError(request, "not a font pattern");
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+  Pattern match(FcFontMatch(config.get(), pattern.get(), &result));
   if (!match || StringOf(match.get(), FC_FAMILY) != family) {
     throw core::FileError(request, "font not installed (Debian package fonts-dejavu-core)");
   }
