@@ -45,7 +45,7 @@ TubeShape TorsoShape() {
           {-23, 11, 7, 0},
           {kTorsoBottom, 0, 0, 0},
       },
-      28, 2);
+      28, 1);
   shape.squareness = 2.4;
   return shape;
 }
@@ -67,7 +67,7 @@ TubeShape HeadShape() {
           {-2, 9.5, 9, 0},
           {kHeadBottom, 0, 0, 0},
       },
-      32, 2);
+      28, 2);
   shape.bumps = {
       {kNoseY, kPi / 2, 3.5, 0.16, 3.5},  // nose
       {kEarY, 0, 4.5, 0.18, 3},           // ears

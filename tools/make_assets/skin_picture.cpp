@@ -37,8 +37,7 @@ void PaintTorsoHalf(Canvas& canvas, double left, bool front) {
 }
 
 struct Strip {
-  double left, right, top, bottom;
-  double Row(double y, double first, double last) const { return TexV(y, first, last, top, bottom); }
+  double left, right, top, bottom;  // pixels
 };
 
 Strip StripOf(LimbStrip limb) {

@@ -94,10 +94,11 @@ void AddTriangles(Surface& surface, const TubeGrid& grid) {
   for (int col = 0; col < grid.columns; ++col) {
     surface.triangles.push_back({grid.TopPole(col), grid.RingVertex(1, col), grid.RingVertex(1, col + 1)});
     for (int ring = 1; ring + 1 < last; ++ring) {
-      surface.triangles.push_back({grid.RingVertex(ring, col), grid.RingVertex(ring + 1, col),
-                                   grid.RingVertex(ring, col + 1)});
-      surface.triangles.push_back({grid.RingVertex(ring + 1, col), grid.RingVertex(ring + 1, col + 1),
-                                   grid.RingVertex(ring, col + 1)});
+      // Both triangles of a quad start at its first corner: with flat
+      // shading from a triangle's first vertex the quad shows one shade.
+      const int corner = grid.RingVertex(ring, col), across = grid.RingVertex(ring + 1, col + 1);
+      surface.triangles.push_back({corner, grid.RingVertex(ring + 1, col), across});
+      surface.triangles.push_back({corner, across, grid.RingVertex(ring, col + 1)});
     }
     surface.triangles.push_back(
         {grid.RingVertex(last - 1, col), grid.BottomPole(col), grid.RingVertex(last - 1, col + 1)});
