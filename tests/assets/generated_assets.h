@@ -1,6 +1,6 @@
 #pragma once
-// The set make-assets writes, made once per test program in a fresh folder,
-// and the character from it loaded as the program loads it.
+// The set make-assets writes, and the character from it loaded as the
+// program loads it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,20 +18,24 @@ namespace marionette::testing {
 inline const char* const kAssetNames[] = {"heros.ani", "tete2.bmp",   "peau.bmp",
                                           "pied.bmp",  "texture.jpg", "title4.jpg"};
 
-// Writes the set into a new folder under the system's temporary folder.
-inline std::filesystem::path MakeAssets(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("marionette-assets-" + std::to_string(getpid()) + "-" + name);
-  std::filesystem::remove_all(dir);
-  const ToolRun run = RunTool(MARIONETTE_MAKE_ASSETS, {dir.string()});
-  if (run.status != 0) throw std::runtime_error("make-assets failed with status " + std::to_string(run.status));
-  return dir;
-}
+// The set the build wrote beside the executables, as the program reads it.
+inline std::filesystem::path GeneratedAssets() { return MARIONETTE_BIN_DIR; }
 
-inline const std::filesystem::path& GeneratedAssets() {
-  static const std::filesystem::path dir = MakeAssets("set");
-  return dir;
-}
+// A fresh run of make-assets into a folder of its own, removed afterwards.
+class FreshAssets {
+ public:
+  FreshAssets()
+      : dir_(std::filesystem::temp_directory_path() / ("marionette-assets-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(dir_);
+    const ToolRun run = RunTool(MARIONETTE_MAKE_ASSETS, {dir_.string()});
+    if (run.status != 0) throw std::runtime_error("make-assets failed with status " + std::to_string(run.status));
+  }
+  ~FreshAssets() { std::filesystem::remove_all(dir_); }
+  const std::filesystem::path& Dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
 
 // Model slot 1 and playback slot 1 hold the generated character, its two
 // split meshes folded as the program folds them after loading.

@@ -133,16 +133,17 @@ TEST(Title, IsBrightColoursOnBlack) {
 }
 
 TEST(AssetSet, IsByteIdenticalOnEveryRun) {
-  const auto again = testing::MakeAssets("again");
+  const testing::FreshAssets again;
   for (const char* name : testing::kAssetNames) {
-    EXPECT_EQ(Bytes(testing::GeneratedAssets() / name), Bytes(again / name)) << name;
+    EXPECT_EQ(Bytes(testing::GeneratedAssets() / name), Bytes(again.Dir() / name)) << name;
   }
-  std::filesystem::remove_all(again);
 }
 
 TEST(AssetSet, IsNotWrittenOverAFile) {
-  const auto file = testing::GeneratedAssets() / "heros.ani";
+  const testing::FreshAssets assets;
+  const auto file = assets.Dir() / "heros.ani";
   EXPECT_EQ(testing::RunTool(MARIONETTE_MAKE_ASSETS, {file.string()}).status, 1);
+  EXPECT_EQ(Bytes(file), Bytes(testing::GeneratedAssets() / "heros.ani"));
 }
 
 TEST(AssetSet, PassesTheCharacterFileCheck) {
