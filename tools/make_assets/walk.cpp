@@ -18,7 +18,7 @@ struct LegPhase {
 // Stance from phase 0 to 5 (the foot flat on the ground, rolling from heel
 // to toe), toe-off at 6, the swing with the knee folding and reaching out.
 constexpr LegPhase kLeftLeg[kPhases] = {
-    {18, 2, 10}, {14, 12, 0},   {7, 8, 0},    {0, 5, 0},   {-7, 4, 0},
+    {18, 2, 10}, {14, 12, 0},   {7, 6, 0},    {0, 2, 0},   {-7, 3, 0},
     {-13, 8, -10}, {-10, 35, -28}, {6, 58, -15}, {20, 40, 0}, {21, 12, 8},
 };
 
