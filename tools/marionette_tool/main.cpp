@@ -5,6 +5,7 @@
 #include "check_command.h"
 #include "info_command.h"
 #include "pose_command.h"
+#include "shot_command.h"
 
 namespace {
 
@@ -27,6 +28,17 @@ void AddPose(CLI::App& app, PoseOptions& options, int& status) {
   pose->callback([&] { status = RunPose(options); });
 }
 
+void AddShot(CLI::App& app, ShotOptions& options, int& status) {
+  auto* shot = app.add_subcommand("shot", "run the program offscreen and write one frame as PNG");
+  shot->add_option("--dir", options.dir, "folder of the program's files (default: the tool's)");
+  shot->add_option("--frames", options.frames, "the frame to write, from 1")->capture_default_str();
+  shot->add_option("--frame-ms", options.frame_ms, "virtual milliseconds per frame")
+      ->capture_default_str();
+  shot->add_option("--keys", options.keys, "key script: A-B:KEY or F:KEY, comma separated");
+  shot->add_option("--out", options.out, "the PNG file to write")->required();
+  shot->callback([&] { status = RunShot(options); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +57,8 @@ int main(int argc, char** argv) {
 
   PoseOptions pose_options;
   AddPose(app, pose_options, status);
+  ShotOptions shot_options;
+  AddShot(app, shot_options, status);
 
   CLI11_PARSE(app, argc, argv);
   return status;

@@ -53,3 +53,80 @@ static_assert(sizeof(D3DCOLORVALUE) == 16);
 
 constexpr std::uint32_t D3DFVF_TLVERTEX = 0x1C4;
 constexpr std::uint32_t D3DFVF_LVERTEX = 0x1E2;
+
+// ---- display and device records ---------------------------------------------
+
+struct RECT {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct D3DRECT {
+  std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct D3DVIEWPORT7 {
+  std::uint32_t dwX = 0, dwY = 0, dwWidth = 0, dwHeight = 0;
+  D3DVALUE dvMinZ = 0, dvMaxZ = 0;
+};
+
+// A pixel format: the meaning of the five words after dwFourCC depends on
+// dwFlags (RGB masks, or depth bits and mask), as their names say.
+struct DDPIXELFORMAT {
+  std::uint32_t dwSize = 0;
+  std::uint32_t dwFlags = 0;
+  std::uint32_t dwFourCC = 0;
+  union {
+    std::uint32_t dwRGBBitCount = 0;
+    std::uint32_t dwZBufferBitDepth;
+  };
+  union {
+    std::uint32_t dwRBitMask = 0;
+    std::uint32_t dwStencilBitDepth;
+  };
+  union {
+    std::uint32_t dwGBitMask = 0;
+    std::uint32_t dwZBitMask;
+  };
+  union {
+    std::uint32_t dwBBitMask = 0;
+    std::uint32_t dwStencilBitMask;
+  };
+  std::uint32_t dwRGBAlphaBitMask = 0;
+};
+
+struct DDSCAPS2 {
+  std::uint32_t dwCaps = 0, dwCaps2 = 0, dwCaps3 = 0, dwCaps4 = 0;
+};
+
+struct DDCOLORKEY {
+  std::uint32_t dwColorSpaceLowValue = 0, dwColorSpaceHighValue = 0;
+};
+
+// A surface description; lpSurface is a 32-bit word, as the automation
+// binding has it, and never used.
+struct DDSURFACEDESC2 {
+  std::uint32_t dwSize = 0;
+  std::uint32_t dwFlags = 0;
+  std::uint32_t dwHeight = 0;
+  std::uint32_t dwWidth = 0;
+  std::int32_t lPitch = 0;
+  std::uint32_t dwBackBufferCount = 0;
+  std::uint32_t dwRefreshRate = 0;
+  std::uint32_t dwAlphaBitDepth = 0;
+  std::uint32_t dwReserved = 0;
+  std::uint32_t lpSurface = 0;
+  DDCOLORKEY ddckCKDestOverlay;
+  DDCOLORKEY ddckCKDestBlt;
+  DDCOLORKEY ddckCKSrcOverlay;
+  DDCOLORKEY ddckCKSrcBlt;
+  DDPIXELFORMAT ddpfPixelFormat;
+  DDSCAPS2 ddsCaps;
+  std::uint32_t dwTextureStage = 0;
+};
+
+static_assert(sizeof(RECT) == 16);
+static_assert(sizeof(D3DRECT) == 16);
+static_assert(sizeof(D3DVIEWPORT7) == 24);
+static_assert(sizeof(DDPIXELFORMAT) == 32);
+static_assert(sizeof(DDSCAPS2) == 16);
+static_assert(sizeof(DDSURFACEDESC2) == 124);

@@ -1,0 +1,32 @@
+#pragma once
+// The display and device set-up, run once at start-up in this order:
+// InitDisplay, InitDirect3D, CreateZBuffer, InitDevice, InitRenderStates.
+#include <memory>
+#include <string>
+
+#include "graphics/display_objects.h"
+#include "platform/dx7/display.h"
+#include "platform/dx7/records.h"
+
+class Direct3DEnumDevices;
+
+namespace marionette {
+
+extern std::shared_ptr<Direct3DEnumDevices> DeviceEnum;  // kept, never used again
+extern std::string DeviceGuid;                           // the chosen device: the list's last
+extern D3DVIEWPORT7 Viewport;                            // (0, 0, 640, 480, 0, 1) after InitDevice
+extern D3DMATRIX MatProj;                                // the projection
+
+// DDraw bound to the window in exclusive full-screen mode, 640 x 480 x 16,
+// Primary and its BackBuffer. No handler: an error goes to the caller.
+void InitDisplay(HWND window);
+// D3D, DeviceEnum, DeviceGuid; any failure ends the program through ShutDown.
+void InitDirect3D();
+// A 16-bit depth buffer attached to BackBuffer. No handler.
+void CreateZBuffer();
+// Device on BackBuffer and Viewport; any failure ends the program through ShutDown.
+void InitDevice();
+// MatProj and the render and texture-stage states that stay for the run. No handler.
+void InitRenderStates();
+
+}  // namespace marionette

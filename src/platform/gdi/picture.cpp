@@ -1,0 +1,141 @@
+#include "platform/gdi/picture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace platform {
+namespace {
+
+std::uint32_t Little(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + i];
+  return v;
+}
+std::uint32_t Big(std::span<const std::uint8_t> b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | b[at + i];
+  return v;
+}
+
+[[noreturn]] void Refuse(const std::string& path, const std::string& reason) {
+  throw core::FileError(path, reason);
+}
+
+PictureSize BmpHeader(const std::string& path, std::span<const std::uint8_t> b) {
+  if (b.size() < 26) Refuse(path, "BMP header cut short");
+  const std::uint32_t header = Little(b, 14, 4);
+  PictureSize size;
+  if (header == 12) {  // the old core header: 16-bit sizes
+    size = {int(Little(b, 18, 2)), int(Little(b, 20, 2))};
+  } else {
+    if (b.size() < 54) Refuse(path, "BMP header cut short");
+    const auto height = static_cast<std::int32_t>(Little(b, 22, 4));
+    size = {static_cast<int>(static_cast<std::int32_t>(Little(b, 18, 4))),
+            height == INT32_MIN ? -1 : std::abs(height)};
+    // Uncompressed rows must all be there.
+    const std::uint32_t bits = Little(b, 28, 2), compression = Little(b, 30, 4);
+    if (size.width > 0 && size.height > 0 && (compression == 0 || compression == 3)) {
+      const std::uint64_t stride = (std::uint64_t(size.width) * bits + 31) / 32 * 4;
+      const std::uint64_t end = Little(b, 10, 4) + stride * std::uint64_t(size.height);
+      if (end > b.size()) Refuse(path, "BMP pixel rows cut short");
+    }
+  }
+  return size;
+}
+
+PictureSize JpegHeader(const std::string& path, std::span<const std::uint8_t> b) {
+  // A whole JPEG file ends with its end-of-image marker.
+  if (b.size() < 4 || b[b.size() - 2] != 0xFF || b[b.size() - 1] != 0xD9) {
+    Refuse(path, "JPEG data cut short");
+  }
+  std::size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (b[at] != 0xFF) Refuse(path, "JPEG marker expected at byte " + std::to_string(at));
+    const std::uint8_t marker = b[at + 1];
+    if (marker == 0xFF) { ++at; continue; }  // fill byte
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { at += 2; continue; }
+    const std::size_t length = Big(b, at + 2, 2);
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                       marker != 0xCC;
+    if (frame) {
+      if (at + 9 > b.size()) break;
+      return {int(Big(b, at + 7, 2)), int(Big(b, at + 5, 2))};
+    }
+    at += 2 + length;
+  }
+  Refuse(path, "JPEG without a frame header");
+}
+
+}  // namespace
+
+std::int32_t PixelsToHiMetric(int pixels) {
+  return static_cast<std::int32_t>(std::lround(pixels * 2540.0 / 96.0));
+}
+
+PictureSize ReadPictureHeader(const std::string& path, std::span<const std::uint8_t> b) {
+  static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  PictureSize size;
+  if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') {
+    size = BmpHeader(path, b);
+  } else if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+    size = JpegHeader(path, b);
+  } else if (b.size() >= 24 && std::equal(kPng, kPng + 8, b.begin())) {
+    size = {int(std::min<std::uint32_t>(Big(b, 16, 4), INT32_MAX)),
+            int(std::min<std::uint32_t>(Big(b, 20, 4), INT32_MAX))};
+  } else {
+    Refuse(path, "not a BMP, JPEG or PNG picture");
+  }
+  if (size.width <= 0 || size.height <= 0) Refuse(path, "picture without pixels");
+  if (size.width > kMaxPictureSide || size.height > kMaxPictureSide ||
+      std::int64_t{size.width} * size.height > kMaxPicturePixels) {
+    Refuse(path, "picture of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                     " pixels is larger than " + std::to_string(kMaxPictureSide) + " x " +
+                     std::to_string(kMaxPictureSide));
+  }
+  return size;
+}
+
+std::shared_ptr<StdPicture> LoadPicture(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) Refuse(path, "cannot be opened");
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+  if (file.bad()) Refuse(path, "cannot be read");
+  const PictureSize size = ReadPictureHeader(path, bytes);
+
+  SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  if (decoded == nullptr) Refuse(path, std::string("cannot be decoded: ") + IMG_GetError());
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(decoded);
+  if (rgba == nullptr) Refuse(path, std::string("cannot be converted: ") + SDL_GetError());
+  if (rgba->w != size.width || rgba->h != size.height) {
+    SDL_FreeSurface(rgba);
+    Refuse(path, "decoded size differs from the header's");
+  }
+  auto bitmap = std::make_shared<Bitmap>();
+  bitmap->width = rgba->w;
+  bitmap->height = rgba->h;
+  bitmap->pixels.resize(std::size_t(rgba->w) * rgba->h);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::ptrdiff_t(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      bitmap->pixels[std::size_t(y) * rgba->w + x] = {row[4 * x], row[4 * x + 1], row[4 * x + 2],
+                                                      row[4 * x + 3]};
+    }
+  }
+  SDL_FreeSurface(rgba);
+  auto picture = std::make_shared<StdPicture>();
+  picture->Width = PixelsToHiMetric(bitmap->width);
+  picture->Height = PixelsToHiMetric(bitmap->height);
+  picture->Handle = std::move(bitmap);
+  return picture;
+}
+
+}  // namespace platform

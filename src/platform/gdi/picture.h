@@ -1,0 +1,37 @@
+#pragma once
+// The host's picture loader: reads a BMP, JPEG or PNG file into a picture
+// object with its size in HiMetric units (0.01 mm, at 96 pixels per inch)
+// and a bitmap.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/gdi/gdi.h"
+
+namespace platform {
+
+// Pictures larger than this are refused before any pixel memory is taken.
+constexpr int kMaxPictureSide = 8192;
+constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 25;
+
+struct StdPicture {
+  std::int32_t Width = 0, Height = 0;  // HiMetric
+  HBITMAP Handle;
+};
+
+// HiMetric size of a length in pixels: round(pixels x 2540 / 96).
+std::int32_t PixelsToHiMetric(int pixels);
+
+// Width and height that a picture file's header claims; raises
+// core::FileError for a file that is not a BMP, JPEG or PNG picture, that is
+// cut short, or that claims a size beyond the limits.
+struct PictureSize {
+  int width = 0, height = 0;
+};
+PictureSize ReadPictureHeader(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Raises core::FileError when the file cannot be read or decoded.
+std::shared_ptr<StdPicture> LoadPicture(const std::string& path);
+
+}  // namespace platform

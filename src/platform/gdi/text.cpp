@@ -1,0 +1,158 @@
+#include "platform/gdi/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace platform {
+namespace {
+
+// A glyph as coverage values, drawn at the pen position with the line's top
+// at y; `advance` moves the pen.
+struct Glyph {
+  int width = 0, height = 0, advance = 0;
+  std::vector<std::uint8_t> coverage;
+};
+
+std::string FindFontFile() {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kTextFont));
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  std::string file;
+  FcChar8* name = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch) {
+    file = reinterpret_cast<const char*>(name);
+  }
+  if (match != nullptr) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
+  if (file.empty()) throw core::PlatformError("DrawText", std::string("no font for ") + kTextFont);
+  return file;
+}
+
+class GlyphCache {
+ public:
+  GlyphCache() {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) throw core::PlatformError("TTF_Init", TTF_GetError());
+    font_ = TTF_OpenFont(FindFontFile().c_str(), kTextPixelSize);
+    if (font_ == nullptr) throw core::PlatformError("TTF_OpenFont", TTF_GetError());
+    // Everything the program writes, ahead of time.
+    for (char32_t c = 0x20; c <= 0xFF; ++c) Get(c);
+  }
+  GlyphCache(const GlyphCache&) = delete;
+  GlyphCache& operator=(const GlyphCache&) = delete;
+  ~GlyphCache() { TTF_CloseFont(font_); }
+
+  const Glyph& Get(char32_t c) {
+    auto found = glyphs_.find(c);
+    if (found == glyphs_.end()) found = glyphs_.emplace(c, Render(c)).first;
+    return found->second;
+  }
+  int Kerning(char32_t previous, char32_t c) const {
+    return previous == 0 ? 0 : TTF_GetFontKerningSizeGlyphs32(font_, previous, c);
+  }
+
+ private:
+  Glyph Render(char32_t c) const {
+    Glyph glyph;
+    int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+    if (TTF_GlyphMetrics32(font_, c, &min_x, &max_x, &min_y, &max_y, &glyph.advance) != 0) {
+      return glyph;  // not in the font: draws nothing, moves nothing
+    }
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, c, SDL_Color{255, 255, 255, 255});
+    if (s == nullptr) return glyph;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (argb == nullptr) return glyph;
+    glyph.width = argb->w;
+    glyph.height = argb->h;
+    glyph.coverage.resize(std::size_t(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                               std::ptrdiff_t(y) * argb->pitch);
+      for (int x = 0; x < argb->w; ++x) glyph.coverage[std::size_t(y) * argb->w + x] = row[x] >> 24;
+    }
+    SDL_FreeSurface(argb);
+    return glyph;
+  }
+
+  TTF_Font* font_ = nullptr;
+  std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+GlyphCache& Glyphs() {
+  static GlyphCache cache;
+  return cache;
+}
+
+// The next code point of UTF-8 text; a malformed sequence reads as U+FFFD.
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  const std::uint8_t lead = byte(at++);
+  if (lead < 0x80) return lead;
+  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (extra < 0 || at + extra > text.size()) return 0xFFFD;
+  char32_t c = lead & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if ((byte(at) & 0xC0) != 0x80) return 0xFFFD;
+    c = c << 6 | (byte(at++) & 0x3F);
+  }
+  return c;
+}
+
+std::uint8_t Mix(std::uint8_t under, std::uint8_t over, unsigned coverage) {
+  return static_cast<std::uint8_t>((under * (255 - coverage) + over * coverage + 127) / 255);
+}
+
+// Runs `place(glyph, pen_x)` for each character and returns the pen's end.
+template <class Place>
+int Layout(std::string_view utf8, Place place) {
+  GlyphCache& glyphs = Glyphs();
+  int pen = 0;
+  char32_t previous = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const char32_t c = NextCodePoint(utf8, at);
+    pen += glyphs.Kerning(previous, c);
+    const Glyph& glyph = glyphs.Get(c);
+    place(glyph, pen);
+    pen += glyph.advance;
+    previous = c;
+  }
+  return pen;
+}
+
+}  // namespace
+
+void DrawText(PixelBuffer& target, int x, int y, std::string_view utf8, Rgba8 colour) {
+  Layout(utf8, [&](const Glyph& glyph, int pen) {
+    for (int gy = 0; gy < glyph.height; ++gy) {
+      const int ty = y + gy;
+      if (ty < 0 || ty >= target.height) continue;
+      std::uint16_t* row = target.Row(ty);
+      for (int gx = 0; gx < glyph.width; ++gx) {
+        const int tx = x + pen + gx;
+        const unsigned coverage = glyph.coverage[std::size_t(gy) * glyph.width + gx];
+        if (coverage == 0 || tx < 0 || tx >= target.width) continue;
+        const Rgba8 under = ToRgba8(row[tx], target.format);
+        row[tx] = FromRgba8({Mix(under.r, colour.r, coverage), Mix(under.g, colour.g, coverage),
+                             Mix(under.b, colour.b, coverage), under.a},
+                            target.format);
+      }
+    }
+  });
+}
+
+int TextWidth(std::string_view utf8) {
+  return Layout(utf8, [](const Glyph&, int) {});
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/raster/clipper.h"
+
+namespace platform::raster {
+namespace {
+
+constexpr int kPlaneCount = 7;
+constexpr float kMinimumW = 1e-5f;
+
+// Signed distance to plane p: inside when >= 0.
+float Distance(const ClipVertex& v, int plane) {
+  switch (plane) {
+    case 0: return v.z;                          // near
+    case 1: return v.w - v.z;                    // far
+    case 2: return v.x + kGuardBand * v.w;       // left of the guard band
+    case 3: return kGuardBand * v.w - v.x;       // right
+    case 4: return v.y + kGuardBand * v.w;       // bottom
+    case 5: return kGuardBand * v.w - v.y;       // top
+    default: return v.w - kMinimumW;             // behind or at the eye
+  }
+}
+
+// The point where the edge from `in` (inside) to `out` crosses the plane.
+// Always computed from the inside end, so an edge shared by two triangles
+// gives both of them the very same new vertex.
+ClipVertex Intersect(const ClipVertex& in, float d_in, const ClipVertex& out, float d_out) {
+  const float t = d_in / (d_in - d_out);
+  const auto lerp = [t](float a, float b) { return a + t * (b - a); };
+  return {lerp(in.x, out.x), lerp(in.y, out.y), lerp(in.z, out.z),
+          lerp(in.w, out.w), lerp(in.u, out.u), lerp(in.v, out.v)};
+}
+
+void ClipToPlane(const ClipPolygon& from, ClipPolygon& to, int plane) {
+  to.count = 0;
+  const auto emit = [&to](const ClipVertex& v, bool original) {
+    to.vertices[to.count] = v;
+    to.original[to.count] = original;
+    ++to.count;
+  };
+  for (int i = 0; i < from.count; ++i) {
+    const ClipVertex& p = from.vertices[i];
+    const ClipVertex& q = from.vertices[(i + 1) % from.count];
+    const float dp = Distance(p, plane), dq = Distance(q, plane);
+    const bool p_in = dp >= 0, q_in = dq >= 0;
+    if (p_in) emit(p, from.original[i]);
+    if (p_in && !q_in) emit(Intersect(p, dp, q, dq), false);  // runs along the plane from here
+    if (!p_in && q_in) emit(Intersect(q, dq, p, dp), from.original[i]);
+  }
+}
+
+}  // namespace
+
+unsigned Outcode(const ClipVertex& v) {
+  unsigned code = 0;
+  for (int plane = 0; plane < kPlaneCount; ++plane) {
+    // Written so that a coordinate that is not a number counts as outside.
+    if (!(Distance(v, plane) >= 0)) code |= 1u << plane;
+  }
+  return code;
+}
+
+void ClipPolygonToPlanes(ClipPolygon& polygon, unsigned planes) {
+  ClipPolygon scratch;
+  for (int plane = 0; plane < kPlaneCount && polygon.count > 0; ++plane) {
+    if ((planes & (1u << plane)) == 0) continue;
+    ClipToPlane(polygon, scratch, plane);
+    polygon = scratch;
+  }
+  if (polygon.count < 3) polygon.count = 0;
+}
+
+bool ClipSegmentToPlanes(ClipVertex& a, ClipVertex& b, unsigned planes) {
+  for (int plane = 0; plane < kPlaneCount; ++plane) {
+    if ((planes & (1u << plane)) == 0) continue;
+    const float da = Distance(a, plane), db = Distance(b, plane);
+    const bool a_in = da >= 0, b_in = db >= 0;
+    if (!a_in && !b_in) return false;
+    if (!a_in) a = Intersect(b, db, a, da);
+    if (!b_in) b = Intersect(a, da, b, db);
+  }
+  return true;
+}
+
+}  // namespace platform::raster

@@ -1,0 +1,69 @@
+#pragma once
+// Where the rasterizer's front end (transform, clip, cull, set-up) meets its
+// back end (spans, texels, depth, blend). The front end walks a primitive's
+// rows and hands each row's covered pixels to a span function that the back
+// end picked for the pixel state.
+#include <cstdint>
+
+namespace platform::raster {
+
+// A 16-bit RGB565 colour buffer and, optionally, a 16-bit depth buffer of the
+// same size; pitches count pixels from one row to the next.
+struct Target {
+  std::uint16_t* pixels = nullptr;
+  int pitch = 0;
+  int width = 0;
+  int height = 0;
+  std::uint16_t* depth = nullptr;  // null: no depth buffer
+  int depth_pitch = 0;
+};
+
+enum class TexelFormat { Rgb565, Argb4444 };
+
+// A texture in the back end's sampling layout (see texture_quads.h): entry
+// (i + 1, j + 1) of the quad table holds texels (i, j), (i + 1, j), (i, j + 1)
+// and (i + 1, j + 1), wrapped, so one load fetches a bilinear footprint.
+struct TextureView {
+  const std::uint64_t* quads = nullptr;  // (width + 1) x (height + 1) entries
+  int width = 0;
+  int height = 0;
+  TexelFormat format = TexelFormat::Rgb565;
+  bool power_of_two = false;  // both sizes: wrapping is then a mask
+};
+
+enum class DepthMode { Off, Test, TestWrite };  // the test is less-or-equal
+
+// The fixed-function state that decides which span function runs.
+struct PixelState {
+  const TextureView* texture = nullptr;  // null: untextured (diffuse alone)
+  bool bilinear = false;                 // else nearest texel
+  DepthMode depth = DepthMode::Off;
+  bool blend = false;                 // add the source onto the target, saturating
+  bool blend_source_alpha = false;    // source weighted by its alpha (else by one)
+};
+
+// Attributes that are affine in screen space: depth (0 near, 1 far), 1/w and
+// the texture coordinates divided by w.
+struct Attributes {
+  float z = 0, rhw = 0, u_rhw = 0, v_rhw = 0;
+};
+
+// What one primitive's spans share: where to draw, with what, and how the
+// attributes change from one pixel to the next along a row.
+struct SpanContext {
+  Target target;
+  TextureView texture;
+  Attributes step_x;
+  std::uint32_t diffuse = 0;  // flat colour, ARGB
+};
+
+// Fills pixels x_begin to x_end - 1 of row y (already inside the target);
+// `start` holds the attributes at pixel x_begin.
+using SpanFunction = void (*)(const SpanContext& context, int y, int x_begin, int x_end,
+                              const Attributes& start);
+
+// The span function for a pixel state; `modulate` says whether texels are
+// multiplied by a diffuse colour other than opaque white.
+SpanFunction SelectSpanFunction(const PixelState& state, bool modulate);
+
+}  // namespace platform::raster

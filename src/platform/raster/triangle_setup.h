@@ -1,0 +1,38 @@
+#pragma once
+// Set-up of screen-space triangles and lines: which pixels they cover and the
+// attribute values the back end starts each span with.
+//
+// Conventions: pixel centres at integer coordinates; vertices snapped to
+// 1/16 pixel; a pixel is covered when its centre is inside the triangle, and
+// on an edge only when the edge is a top or left one (so triangles that share
+// an edge never both draw, and never both miss, a pixel on it). Lines cover
+// one pixel per step along their major axis, both end pixels included.
+#include <cstdint>
+
+#include "platform/raster/raster.h"
+
+namespace platform::raster {
+
+// A vertex after the divide by w and the viewport mapping.
+struct ScreenVertex {
+  float x = 0, y = 0;
+  Attributes attributes;
+};
+
+// Pixels a draw may touch: x0 <= x < x1, y0 <= y < y1.
+struct Scissor {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Twice the signed area in 1/16-pixel units after snapping: positive when the
+// triangle turns clockwise on the screen (y grows downwards), 0 when flat.
+std::int64_t SnappedWinding(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+
+// Fills the covered pixels inside the scissor; sets context.step_x.
+void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scissor,
+                  const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+
+void DrawLine(SpanContext& context, SpanFunction span, const Scissor& scissor,
+              const ScreenVertex& a, const ScreenVertex& b);
+
+}  // namespace platform::raster

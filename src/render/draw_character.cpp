@@ -1,0 +1,62 @@
+#include "render/draw_character.h"
+
+#include "core/checked.h"
+#include "graphics/display_objects.h"
+#include "model/model_records.h"
+#include "model/playback_state.h"
+#include "platform/dx7/device.h"
+#include "render/character_transforms.h"
+#include "render/render_settings.h"
+#include "render/skeleton_lines.h"
+
+namespace marionette {
+
+std::int16_t RenderMode = 0;
+core::IndexedList<std::shared_ptr<DirectDrawSurface7>> BodyTextures(0, 11);
+core::IndexedList<std::int16_t> PartTexture(0, 21);
+
+namespace {
+
+// One draw call of the whole mesh: `upper bound` vertices from element 0 and
+// `upper bound` indices from the list's first element.
+void DrawMesh(const MeshRecord& mesh) {
+  const std::int64_t vertex_count = mesh.Vertices.UpperBound();
+  const std::int64_t index_count = mesh.Indices.UpperBound();
+  const D3DLVERTEX* vertices = mesh.Vertices.Range(0, vertex_count);
+  const std::int16_t* indices = mesh.Indices.Range(mesh.Indices.LowerBound(), index_count);
+  Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, vertices,
+                               static_cast<std::int32_t>(vertex_count), indices,
+                               static_cast<std::int32_t>(index_count), 0);
+}
+
+void DrawBodyParts(std::int16_t model_slot, std::int16_t slot, const D3DVECTOR& position,
+                   float angle) {
+  const ModelRecord& model = Models[model_slot];
+  const PlaybackState& state = PlayStates[slot];
+  const std::int16_t bone_count = model.BoneCount;
+  for (std::int16_t number = 1; number <= bone_count; ++number) {
+    const SkeletonBone& bone = model.Bones[number];
+    Device->SetTransform(D3DTRANSFORMSTATE_WORLD,
+                         BoneWorldMatrix(bone, state.Pose[number], position, angle));
+    Device->SetTexture(0, BodyTextures[PartTexture[number]]);
+    DrawMesh(model.Meshes[bone.MeshIndex]);
+  }
+}
+
+// The lines keep whatever texture was set last, sampled at (0, 0).
+void DrawSkeleton(const D3DVECTOR& position, float angle) {
+  Device->SetTransform(D3DTRANSFORMSTATE_WORLD, SkeletonWorldMatrix(position, angle));
+  const std::int16_t vertex_count = core::ToInt16(2 * std::int64_t{SkeletonLineCount});
+  Device->DrawPrimitive(D3DPT_LINELIST, D3DFVF_LVERTEX, SkeletonLines.Range(2, vertex_count),
+                        vertex_count, 0);
+}
+
+}  // namespace
+
+void DrawCharacter(std::int16_t model, const D3DVECTOR& position, float angle, std::int16_t slot) {
+  BuildSkeletonLines();
+  if (RenderMode != 2) DrawBodyParts(model, slot, position, angle);
+  if (RenderMode == 1 || RenderMode == 2) DrawSkeleton(position, angle);
+}
+
+}  // namespace marionette

@@ -1,0 +1,43 @@
+#include "render/skeleton_lines.h"
+
+#include "core/checked.h"
+#include "graphics/dx_root.h"
+#include "graphics/vertex_builders.h"
+#include "maths/mmaths.h"
+#include "model/model_records.h"
+#include "model/playback_state.h"
+
+namespace marionette {
+
+core::IndexedList<D3DLVERTEX> SkeletonLines(0, 31);
+std::int16_t SkeletonLineCount = 0;
+
+D3DLVERTEX MakeLVertexXYZ(double x, double y, double z, D3DCOLOR color, double tu, double tv) {
+  return MakeLVertex(MakeVector(x, y, z), color, tu, tv);
+}
+
+namespace {
+
+D3DLVERTEX JointVertex(const PoseEntry& entry) {
+  const D3DCOLOR yellow = DxRoot().CreateColorRGBA(1, 1, 0, 1);
+  return MakeLVertexXYZ(entry.Pos.x, entry.Pos.y, entry.Pos.z, yellow, 0, 0);
+}
+
+}  // namespace
+
+void BuildSkeletonLines() {
+  const ModelRecord& model = Models[1];
+  const PlaybackState& state = PlayStates[1];
+  SkeletonLineCount = 0;
+  const std::int16_t bone_count = model.BoneCount;
+  for (std::int16_t bone = 1; bone <= bone_count; ++bone) {
+    const std::int16_t parent = model.Bones[bone].Parent;
+    if (parent == 0) continue;
+    SkeletonLineCount = core::Add16(SkeletonLineCount, 1);
+    const std::int64_t k = SkeletonLineCount;
+    SkeletonLines[2 * k] = JointVertex(state.Pose[bone]);
+    SkeletonLines[2 * k + 1] = JointVertex(state.Pose[parent]);
+  }
+}
+
+}  // namespace marionette

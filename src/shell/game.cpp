@@ -1,0 +1,183 @@
+#include "shell/game.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "anim/update_animation.h"
+#include "core/checked.h"
+#include "graphics/display_objects.h"
+#include "graphics/device_setup.h"
+#include "graphics/texture_loader.h"
+#include "graphics/vertex_builders.h"
+#include "maths/mmaths.h"
+#include "model/load_model.h"
+#include "model/split_tex_coords.h"
+#include "model/start_animation.h"
+#include "platform/dx7/device.h"
+#include "platform/dx7/surface.h"
+#include "render/draw_character.h"
+#include "render/render_settings.h"
+#include "shell/form1.h"
+#include "shell/frame_timer.h"
+#include "shell/keyboard.h"
+#include "shell/shutdown.h"
+
+namespace marionette {
+
+float PosX = 0, PosZ = 0, Heading = 0;
+
+namespace {
+
+// Built once before the first frame.
+std::shared_ptr<DirectDrawSurface7> GroundTexture, TitleTexture;
+core::IndexedList<D3DLVERTEX> GroundVerts(0, 5);
+core::IndexedList<D3DTLVERTEX> TitleVerts(0, 5);
+core::IndexedList<D3DRECT> ClearRect(0, 2);
+D3DMATRIX MatWorld, MatView;
+
+// Red 0, green 255, blue 255 as a Windows colour value (0x00BBGGRR).
+constexpr std::int32_t kCyan = 0x00FFFF00;
+
+// A little less than two pi: the heading is kept between 0 and this.
+constexpr float kFullTurn = 6.283184f;
+
+void LoadBodyTextures() {
+  BodyTextures[1] = CreateTexture(AppPath + "/tete2.bmp", 0, 0, 0);
+  BodyTextures[2] = CreateTexture(AppPath + "/peau.bmp", 0, 0, 0);
+  BodyTextures[3] = CreateTexture(AppPath + "/pied.bmp", 0, 0, 0);
+  for (std::int16_t part = 1; part <= 12; ++part) PartTexture[part] = 2;
+  PartTexture[2] = 1;
+  PartTexture[7] = 3;
+  PartTexture[8] = 3;
+}
+
+void SetGroundCorner(std::int16_t slot, double x, double z, double tu, double tv) {
+  GroundVerts[slot] = MakeLVertex(MakeVector(x, 0, z), DxRoot().CreateColorRGBA(1, 1, 1, 1), tu, tv);
+}
+
+void BuildStaticGeometry() {
+  SetGroundCorner(2, -500, -500, 0, 0);
+  SetGroundCorner(1, 500, -500, 1, 0);
+  SetGroundCorner(4, -500, 500, 0, 1);
+  SetGroundCorner(3, 500, 500, 1, 1);
+  BuildOverlayQuad(0, 0.8, 0.3, 1, 0, TitleVerts);
+}
+
+}  // namespace
+
+void LoadScene() {
+  PlayStates[1] = LoadModel(AppPath + "/heros.ani", 1);
+  StartAnimation(1, 1, 2, 0);
+  LoadBodyTextures();
+  SplitTexCoords(1, 1);
+  SplitTexCoords(1, 2);
+  GroundTexture = CreateTexture(AppPath + "/texture.jpg", 0, 256, 256);
+  TitleTexture = CreateTexture(AppPath + "/title4.jpg", 0, 0, 0);
+  Device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+  Device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+  Device->SetRenderState(D3DRENDERSTATE_ZENABLE, D3DZB_TRUE);
+  BuildStaticGeometry();
+  Device->SetRenderTarget(BackBuffer);
+  Device->SetViewport(Viewport);
+  ClearRect[0] = D3DRECT{static_cast<std::int32_t>(Viewport.dwX),
+                         static_cast<std::int32_t>(Viewport.dwY),
+                         static_cast<std::int32_t>(Viewport.dwWidth),
+                         static_cast<std::int32_t>(Viewport.dwHeight)};
+  BackBuffer->BltColorFill(RECT{}, 0);
+  DxRoot().IdentityMatrix(MatWorld);
+  LastTick = DxRoot().TickCount();
+}
+
+namespace {
+
+// Ground, character and title overlay, between the two message hand-overs.
+void DrawScene() {
+  Device->BeginScene();
+  Device->SetTransform(D3DTRANSFORMSTATE_WORLD, MatWorld);
+  Device->SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
+  Device->SetTexture(0, GroundTexture);
+  Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, GroundVerts.Range(1, 4), 4, 0);
+  Device->SetRenderState(D3DRENDERSTATE_FILLMODE,
+                         RenderMode == 1 || RenderMode == 2 ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+  UpdateAnimation(1, 1, core::ToFloat(FrameDelta / 40.0));
+  const D3DVECTOR position = MakeVector(PosX, 0, PosZ);
+  DrawCharacter(1, position, core::ToFloat(Heading - 1.56), 1);
+  Device->SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
+  Device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  Device->SetTexture(0, TitleTexture);
+  Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, TitleVerts.Range(1, 4), 4, 0);
+  Device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+  Device->EndScene();
+}
+
+// The camera for the next frame: from a fixed eye towards the character.
+void AimCamera() {
+  const D3DVECTOR eye = MakeVector(100, 20, 100);
+  const D3DVECTOR target = MakeVector(PosX + std::cos(double{Heading}), 20,
+                                      PosZ + std::sin(double{Heading}));
+  DxRoot().ViewMatrix(MatView, eye, target, MakeVector(0, 1, 0), 0);
+  Device->SetTransform(D3DTRANSFORMSTATE_VIEW, MatView);
+}
+
+void WriteTexts() {
+  BackBuffer->SetForeColor(kCyan);
+  BackBuffer->DrawText(200, 400, "[Space] : Change render (skeleton/solid : squelette/solide)",
+                       false);
+  BackBuffer->DrawText(200, 420, "Arrow keys / Fléches : Move / Bouge", false);
+  char fps_text[32];
+  std::snprintf(fps_text, sizeof fps_text, "FPS : %.0f", double{FPS});
+  BackBuffer->DrawText(0, 0, fps_text, false);
+}
+
+void ApplyKeys() {
+  const double delta = FrameDelta;
+  if (LeftKey) Heading = core::ToFloat(Heading + 0.001 * delta);
+  if (RightKey) Heading = core::ToFloat(Heading - 0.001 * delta);
+  if (UpKey) {
+    PosX = core::ToFloat(PosX + 0.01 * (delta * std::cos(double{Heading})));
+    PosZ = core::ToFloat(PosZ + 0.01 * (delta * std::sin(double{Heading})));
+  }
+  if (DownKey) {
+    PosX = core::ToFloat(PosX - 0.01 * (delta * std::cos(double{Heading})));
+    PosZ = core::ToFloat(PosZ - 0.01 * (delta * std::sin(double{Heading})));
+  }
+  if (SpaceKey) {
+    SpaceKey = false;
+    RenderMode = core::Add16(RenderMode, 1);
+    if (RenderMode > 2) RenderMode = 0;
+  }
+}
+
+// One correction each way at most per frame.
+void KeepHeadingInRange() {
+  if (Heading > kFullTurn) Heading = core::ToFloat(double{Heading} - kFullTurn);
+  if (Heading < 0) Heading = core::ToFloat(double{Heading} + kFullTurn);
+}
+
+}  // namespace
+
+void RunFrame() {
+  Device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+  const D3DCOLOR clear_color = DxRoot().CreateColorRGBA(0, 0, 0, 1);
+  Device->Clear(1, ClearRect.Range(0, 1), D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear_color, 1.0f, 0);
+  DoEvents();
+  DrawScene();
+  AimCamera();
+  WriteTexts();
+  Primary->Flip(nullptr, DDFLIP_WAIT);
+  DoEvents();
+  ApplyKeys();
+  KeepHeadingInRange();
+  FrameTimer();
+}
+
+void Game() {
+  try {
+    LoadScene();
+    for (;;) RunFrame();
+  } catch (const std::exception& error) {
+    ShutDown(error);
+  }
+}
+
+}  // namespace marionette

@@ -1,0 +1,184 @@
+// The device: its draw calls' checks, its defaults, clearing and the ground
+// square of the program seen from the program's camera.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "core/errors.h"
+#include "headless_display.h"
+#include "platform/dx7/enumerations.h"
+
+namespace platform::testing {
+namespace {
+
+D3DLVERTEX Lit(float x, float y, float z, D3DCOLOR colour = 0xFFFFFFFF) {
+  D3DLVERTEX v;
+  v.x = x;
+  v.y = y;
+  v.z = z;
+  v.color = v.specular = colour;
+  return v;
+}
+
+class DeviceTest : public ::testing::Test {
+ public:
+  HeadlessDisplay display;
+  Direct3DDevice7& device = *display.device;
+  std::vector<D3DLVERTEX> triangle = {Lit(0, 0, 0.5f), Lit(1, 0, 0.5f), Lit(0, -1, 0.5f)};
+  std::vector<std::int16_t> indices = {0, 1, 2};
+
+  int CountPixels(std::uint16_t value, int row_from = 0, int row_to = 480) const {
+    const PixelView p = display.back->Pixels();
+    int n = 0;
+    for (int y = row_from; y < row_to; ++y) {
+      for (int x = 0; x < p.width; ++x) n += p.At(x, y) == value;
+    }
+    return n;
+  }
+};
+
+struct BadDraw {
+  const char* what;
+  std::function<void(DeviceTest&, Direct3DDevice7&)> draw;
+};
+
+class DrawChecks : public DeviceTest, public ::testing::WithParamInterface<BadDraw> {};
+
+TEST_P(DrawChecks, RaisesAPlatformErrorInsteadOfReadingOutside) {
+  device.SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+  device.BeginScene();
+  EXPECT_THROW(GetParam().draw(*this, device), core::PlatformError) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawChecks,
+    ::testing::Values(
+        BadDraw{"index naming no vertex", [](DeviceTest& t, Direct3DDevice7& d) {
+                  t.indices[2] = 3;
+                  d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, t.triangle.data(), 3,
+                                         t.indices.data(), 3, 0);
+                }},
+        BadDraw{"index beyond the vertices handed over", [](DeviceTest& t, Direct3DDevice7& d) {
+                  d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, t.triangle.data(), 2,
+                                         t.indices.data(), 3, 0);
+                }},
+        BadDraw{"negative index", [](DeviceTest& t, Direct3DDevice7& d) {
+                  t.indices[0] = -1;
+                  d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, t.triangle.data(), 3,
+                                         t.indices.data(), 3, 0);
+                }},
+        BadDraw{"index count not a multiple of 3", [](DeviceTest& t, Direct3DDevice7& d) {
+                  d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, t.triangle.data(), 3,
+                                         t.indices.data(), 2, 0);
+                }},
+        BadDraw{"no index list", [](DeviceTest& t, Direct3DDevice7& d) {
+                  d.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, t.triangle.data(), 3,
+                                         nullptr, 3, 0);
+                }},
+        BadDraw{"strip of two", [](DeviceTest& t, Direct3DDevice7& d) {
+                  d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, t.triangle.data(), 2, 0);
+                }},
+        BadDraw{"odd line list", [](DeviceTest& t, Direct3DDevice7& d) {
+                  d.DrawPrimitive(D3DPT_LINELIST, D3DFVF_LVERTEX, t.triangle.data(), 3, 0);
+                }},
+        BadDraw{"no vertices", [](DeviceTest&, Direct3DDevice7& d) {
+                  d.DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, nullptr, 3, 0);
+                }},
+        BadDraw{"negative count", [](DeviceTest& t, Direct3DDevice7& d) {
+                  d.DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, t.triangle.data(), -3, 0);
+                }},
+        BadDraw{"vertex format", [](DeviceTest& t, Direct3DDevice7& d) {
+                  d.DrawPrimitive(D3DPT_TRIANGLELIST, 0x142, t.triangle.data(), 3, 0);
+                }},
+        BadDraw{"point list", [](DeviceTest& t, Direct3DDevice7& d) {
+                  d.DrawPrimitive(D3DPT_POINTLIST, D3DFVF_LVERTEX, t.triangle.data(), 3, 0);
+                }},
+        BadDraw{"outside a scene", [](DeviceTest& t, Direct3DDevice7& d) {
+                  d.EndScene();
+                  d.DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, t.triangle.data(), 3, 0);
+                }}));
+
+TEST_F(DeviceTest, StartsWithIdentityTransformsAndDepthOn) {
+  D3DMATRIX m;
+  for (auto type : {D3DTRANSFORMSTATE_WORLD, D3DTRANSFORMSTATE_VIEW, D3DTRANSFORMSTATE_PROJECTION}) {
+    device.GetTransform(type, m);
+    EXPECT_EQ(m._11 + m._22 + m._33 + m._44, 4.0f);
+    EXPECT_EQ(m._41 + m._12 + m._34, 0.0f);
+  }
+  EXPECT_EQ(device.GetRenderState(D3DRENDERSTATE_ZENABLE), D3DZB_TRUE);
+  EXPECT_EQ(device.GetRenderState(D3DRENDERSTATE_CULLMODE), D3DCULL_CCW);
+  D3DVIEWPORT7 v;
+  device.GetViewport(v);
+  EXPECT_EQ(v.dwWidth, 640u);
+  EXPECT_EQ(v.dwHeight, 480u);
+}
+
+TEST_F(DeviceTest, LitVerticesNeedLightingOff) {
+  device.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0);
+  device.BeginScene();
+  EXPECT_THROW(device.DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, triangle.data(), 3, 0),
+               core::PlatformError);
+  device.SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+  device.DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, triangle.data(), 3, 0);
+  EXPECT_GT(CountPixels(0xFFFF), 0);
+}
+
+TEST_F(DeviceTest, RefusesStatesItCannotDraw) {
+  EXPECT_THROW(device.SetRenderState(D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD), core::PlatformError);
+  EXPECT_THROW(device.SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_POINT), core::PlatformError);
+  EXPECT_THROW(device.SetRenderState(D3DRENDERSTATETYPE(160), 1), core::PlatformError);
+  EXPECT_THROW(device.SetTextureStageState(1, D3DTSS_MINFILTER, D3DTFN_LINEAR), core::PlatformError);
+  EXPECT_THROW(device.SetTexture(0, display.back), core::PlatformError);  // not a texture
+  D3DVIEWPORT7 too_wide{0, 0, 641, 480, 0, 1};
+  EXPECT_THROW(device.SetViewport(too_wide), core::PlatformError);
+}
+
+TEST_F(DeviceTest, ClearSetsColourAndDepthInsideTheViewport) {
+  device.SetViewport({100, 50, 200, 100, 0, 1});
+  const D3DRECT rect{0, 0, 640, 480};
+  device.Clear(1, &rect, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 0.5f, 0);
+  EXPECT_EQ(CountPixels(0x07E0), 200 * 100);
+  EXPECT_EQ(display.back->Pixels().At(100, 50), 0x07E0);
+  EXPECT_EQ(display.back->Pixels().At(99, 50), 0);
+  EXPECT_EQ(display.depth->Pixels().At(299, 149), 32768);
+  EXPECT_EQ(display.depth->Pixels().At(300, 149), 0);
+  EXPECT_THROW(device.Clear(1, &rect, D3DCLEAR_STENCIL, 0, 1, 0), core::PlatformError);
+}
+
+TEST_F(DeviceTest, TextureFormatsAreRgb565ThenArgb4444) {
+  const auto formats = device.GetTextureFormatsEnum();
+  ASSERT_EQ(formats->GetCount(), 2);
+  DDPIXELFORMAT f;
+  formats->GetItem(1, f);
+  EXPECT_EQ(f.dwRGBBitCount, 16u);
+  EXPECT_EQ(f.dwRBitMask, 0xF800u);
+  EXPECT_EQ(f.dwRGBAlphaBitMask, 0u);
+  formats->GetItem(2, f);
+  EXPECT_EQ(f.dwRGBAlphaBitMask, 0xF000u);
+  EXPECT_THROW(formats->GetItem(3, f), core::PlatformError);
+  EXPECT_EQ(device.GetDeviceGuid(), "IID_IDirect3DRGBDevice");
+}
+
+// The program's ground square, as it lists it, from its camera: kept by
+// the default culling, clipped behind the eye, filling the screen below the
+// horizon and nothing above it.
+TEST_F(DeviceTest, GroundSquareFromTheProgramsCamera) {
+  D3DMATRIX projection, view;
+  display.dx.ProjectionMatrix(projection, 1, 2000, 1.5707964f);
+  display.dx.ViewMatrix(view, {100, 20, 100}, {1, 20, 0}, {0, 1, 0}, 0);
+  device.SetTransform(D3DTRANSFORMSTATE_PROJECTION, projection);
+  device.SetTransform(D3DTRANSFORMSTATE_VIEW, view);
+  device.SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+  device.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
+  const std::vector<D3DLVERTEX> ground = {Lit(500, 0, -500), Lit(-500, 0, -500), Lit(500, 0, 500),
+                                          Lit(-500, 0, 500)};
+  device.BeginScene();
+  device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, ground.data(), 4, 0);
+  device.EndScene();
+  EXPECT_EQ(CountPixels(0xFFFF, 0, 240), 0);
+  EXPECT_EQ(CountPixels(0xFFFF, 260, 480), 640 * 220);
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,53 @@
+#pragma once
+// A 640 x 480 flipping chain with a depth buffer and a device on its back
+// buffer, set up without a window unless a presenter is given.
+#include <memory>
+
+#include "platform/dx7/constants.h"
+#include "platform/dx7/device.h"
+#include "platform/dx7/direct3d7.h"
+#include "platform/dx7/directdraw7.h"
+#include "platform/dx7/directx7.h"
+#include "platform/dx7/surface.h"
+
+namespace platform::testing {
+
+struct HeadlessDisplay {
+  DirectX7 dx;
+  std::shared_ptr<DirectDraw7> ddraw;
+  std::shared_ptr<DirectDrawSurface7> primary, back, depth;
+  std::shared_ptr<Direct3DDevice7> device;
+
+  explicit HeadlessDisplay(HWND window = nullptr) {
+    ddraw = dx.DirectDrawCreate("");
+    ddraw->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
+    ddraw->SetDisplayMode(640, 480, 16, 0, 0);
+    DDSURFACEDESC2 chain;
+    chain.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    chain.dwBackBufferCount = 1;
+    chain.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
+    primary = ddraw->CreateSurface(chain);
+    back = primary->GetAttachedSurface({DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE, 0, 0, 0});
+    DDSURFACEDESC2 z;
+    z.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    z.dwWidth = 640;
+    z.dwHeight = 480;
+    z.ddpfPixelFormat = Depth16Format();
+    z.ddsCaps.dwCaps = DDSCAPS_ZBUFFER;
+    depth = ddraw->CreateSurface(z);
+    back->AddAttachedSurface(depth);
+    device = ddraw->GetDirect3D()->CreateDevice("IID_IDirect3DRGBDevice", back);
+  }
+
+  std::shared_ptr<DirectDrawSurface7> Texture(int width, int height) {
+    DDSURFACEDESC2 d;
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.dwWidth = std::uint32_t(width);
+    d.dwHeight = std::uint32_t(height);
+    d.ddpfPixelFormat = Rgb565Format();
+    d.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY;
+    return ddraw->CreateSurface(d);
+  }
+};
+
+}  // namespace platform::testing
