@@ -11,8 +11,8 @@ constexpr int kFramesPerPhase = 4;
 constexpr double kLean = -1;
 constexpr double kRoll = -2;  // the trunk leans a little away from the raised arm
 // The roll lowers the left hip by 17 sin 2 degrees = 0.6 units; the left
-// knee bends just enough (cos 5.5 degrees over the leg's 130 units) to keep
-// that sole on the ground, the foot flat.
+// knee bends (thigh forwards, shin back by as much, the foot flat) to lift
+// that sole by 130 (1 - cos 5.5 degrees) = 0.6, back onto the ground.
 constexpr double kLeftKneeHalfBend = 5.5;
 constexpr double kWaveSwing[kPhases] = {0, 20, 0, -20};  // the forearm about z
 constexpr double kShoulderSpread = -6;                    // the right upper arm's base rotation
