@@ -1,5 +1,7 @@
 #pragma once
 // Picture files made by the tests: 24-bit BMP bytes, and files on disk.
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +43,11 @@ inline std::vector<std::uint8_t> Bmp24(int width, int height,
   return b;
 }
 
+// Writes into the temporary folder under a name of this process's own, so
+// that test processes running side by side never share a file.
 inline std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               std::streamsize(bytes.size()));
   return path.string();
