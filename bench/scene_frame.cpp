@@ -1,0 +1,103 @@
+#include "scene_frame.h"
+
+#include <climits>
+#include <stdexcept>
+
+#include "anim/update_animation.h"
+#include "core/checked.h"
+#include "graphics/device_setup.h"
+#include "graphics/texture_loader.h"
+#include "graphics/vertex_builders.h"
+#include "maths/mmaths.h"
+#include "model/playback_state.h"
+#include "platform/dx7/device.h"
+#include "platform/window/offscreen_window.h"
+#include "render/character_transforms.h"
+#include "render/render_settings.h"
+#include "render/skeleton_lines.h"
+#include "shell/form1.h"
+#include "shell/frame_timer.h"
+#include "shell/game.h"
+
+namespace marionette {
+namespace {
+
+constexpr std::int32_t kFrameMilliseconds = 16;
+
+void SetUpProgram(const std::string& folder) {
+  AppPath = folder;
+  AttachForm1(std::make_unique<platform::OffscreenWindow>(
+      platform::KeyScript{}, kFrameMilliseconds, INT_MAX, platform::OffscreenWindow::FrameCallback{}));
+  InitDisplay(Form1.get());
+  InitDirect3D();
+  CreateZBuffer();
+  InitDevice();
+  InitRenderStates();
+  LoadScene();
+}
+
+// The frame loop's ground square, corner by corner in strip order.
+std::array<D3DLVERTEX, 4> GroundSquare() {
+  const D3DCOLOR white = DxRoot().CreateColorRGBA(1, 1, 1, 1);
+  return {MakeLVertex(MakeVector(500, 0, -500), white, 1, 0),
+          MakeLVertex(MakeVector(-500, 0, -500), white, 0, 0),
+          MakeLVertex(MakeVector(500, 0, 500), white, 1, 1),
+          MakeLVertex(MakeVector(-500, 0, 500), white, 0, 1)};
+}
+
+std::array<D3DTLVERTEX, 4> TitleQuad() {
+  core::IndexedList<D3DTLVERTEX> quad(0, 5);
+  BuildOverlayQuad(0, 0.8, 0.3, 1, 0, quad);
+  return {quad[1], quad[2], quad[3], quad[4]};
+}
+
+// What the character drawing hands the device for each bone.
+std::vector<ScenePart> BodyParts(const D3DVECTOR& position, float angle) {
+  const ModelRecord& model = Models[1];
+  const PlaybackState& state = PlayStates[1];
+  std::vector<ScenePart> parts;
+  for (std::int16_t number = 1; number <= model.BoneCount; ++number) {
+    const SkeletonBone& bone = model.Bones[number];
+    const MeshRecord& mesh = model.Meshes[bone.MeshIndex];
+    const auto vertex_count = static_cast<std::int32_t>(mesh.Vertices.UpperBound());
+    const auto index_count = static_cast<std::int32_t>(mesh.Indices.UpperBound());
+    parts.push_back({BoneWorldMatrix(bone, state.Pose[number], position, angle),
+                     BodyTextures[PartTexture[number]], mesh.Vertices.Range(0, vertex_count),
+                     vertex_count, mesh.Indices.Range(mesh.Indices.LowerBound(), index_count),
+                     index_count});
+  }
+  return parts;
+}
+
+std::vector<D3DLVERTEX> SkeletonLineList() {
+  BuildSkeletonLines();
+  const std::int16_t vertex_count = core::ToInt16(2 * std::int64_t{SkeletonLineCount});
+  const D3DLVERTEX* first = SkeletonLines.Range(2, vertex_count);
+  return {first, first + vertex_count};
+}
+
+}  // namespace
+
+SceneFrame PrepareScene(const std::string& folder, int frame) {
+  if (frame < 2) throw std::invalid_argument("the frame must be 2 or later (frame 1 has no camera)");
+  SetUpProgram(folder);
+  for (int earlier = 1; earlier < frame; ++earlier) RunFrame();
+  UpdateAnimation(1, 1, core::ToFloat(FrameDelta / 40.0));
+
+  SceneFrame scene;
+  scene.frame = frame;
+  Device->GetTransform(D3DTRANSFORMSTATE_VIEW, scene.view);
+  Device->GetTransform(D3DTRANSFORMSTATE_PROJECTION, scene.projection);
+  scene.position = MakeVector(PosX, 0, PosZ);
+  scene.angle = core::ToFloat(Heading - 1.56);
+  scene.ground = GroundSquare();
+  scene.title = TitleQuad();
+  scene.ground_texture = CreateTexture(AppPath + "/texture.jpg", 0, 256, 256);
+  scene.title_texture = CreateTexture(AppPath + "/title4.jpg", 0, 0, 0);
+  scene.parts = BodyParts(scene.position, scene.angle);
+  scene.skeleton_world = SkeletonWorldMatrix(scene.position, scene.angle);
+  scene.skeleton_lines = SkeletonLineList();
+  return scene;
+}
+
+}  // namespace marionette

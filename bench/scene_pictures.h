@@ -1,0 +1,16 @@
+#pragma once
+// The optional visual check: one picture per renderer and render mode.
+#include <string>
+
+#include "platform/gdi/png.h"
+#include "scene_workloads.h"
+
+namespace marionette {
+
+inline void WriteScenePicture(const std::string& folder, const std::string& renderer,
+                              const SceneWorkload& workload, const platform::PixelView& picture) {
+  platform::WritePng(folder + "/" + renderer + "-mode-" + std::to_string(workload.render_mode) + ".png",
+                     picture);
+}
+
+}  // namespace marionette
