@@ -57,7 +57,8 @@ void PrintTable(const Options& options, const SceneMedians& ours,
     std::printf("\n");
   }
   if (llvmpipe) {
-    std::printf("llvmpipe all: its default threads (one per processor, %ld online)\n",
+    std::printf("llvmpipe all: its default threads (one per processor, %ld online); "
+                "ratios: llvmpipe's time / marionette's\n",
                 sysconf(_SC_NPROCESSORS_ONLN));
   }
 }
