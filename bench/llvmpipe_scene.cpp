@@ -18,8 +18,8 @@ D3DMATRIX Product(const D3DMATRIX& a, const D3DMATRIX& b) {
 }
 
 // From the device's clip space to GL's, for row vectors: depth from 0..w to
-// -w..w, and half a pixel right and up, since GL's pixel centres lie at
-// half-integers and ours at integers.
+// -w..w, and the picture moved half a pixel right and down, so that the
+// device's pixel centres (at integers) land on GL's (at half-integers).
 D3DMATRIX DeviceClipToGl() {
   D3DMATRIX m;
   m._11 = 1, m._41 = 1 / kWidth;
