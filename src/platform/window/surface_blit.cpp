@@ -8,9 +8,6 @@
 namespace platform {
 namespace {
 
-// 5- and 6-bit channels widened to 8 bits, as the GPU does.
-constexpr std::uint8_t Widen5(unsigned v) { return static_cast<std::uint8_t>(v << 3 | v >> 2); }
-constexpr std::uint8_t Widen6(unsigned v) { return static_cast<std::uint8_t>(v << 2 | v >> 4); }
 
 // Nearest texel to the centre of each of `count` targets over `source` texels.
 std::vector<int> NearestOf(int count, int source) {
@@ -52,13 +49,15 @@ void SurfaceBlit::Fit(SDL_Surface& surface, int width, int height) {
   width_ = width;
   height_ = height;
   area_ = LetterboxOf(width, height, surface.w, surface.h);
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    high_[byte] = SDL_MapRGB(surface.format, Widen5(byte >> 3), Widen6((byte & 7) << 3), 0);
-    low_[byte] = SDL_MapRGB(surface.format, 0, Widen6(byte >> 5), Widen5(byte & 0x1F));
-  }
-  same_format_ = surface.format->format == SDL_PIXELFORMAT_RGB565;
+  const SDL_PixelFormat& format = *surface.format;
+  red_ = {format.Rloss, format.Rshift};
+  green_ = {format.Gloss, format.Gshift};
+  blue_ = {format.Bloss, format.Bshift};
+  alpha_ = format.Amask;
+  same_format_ = format.format == SDL_PIXELFORMAT_RGB565;
   source_column_ = NearestOf(area_.w, width);
   source_row_ = NearestOf(area_.h, height);
+  row_.assign(static_cast<std::size_t>(width), 0);
   if (SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0)) < 0) {
     throw core::PlatformError("SDL_FillRect", SDL_GetError());
   }
@@ -69,7 +68,7 @@ bool SurfaceBlit::Fits(const SDL_Surface& surface, int width, int height) const 
          width == width_ && height == height_;
 }
 
-void SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) const {
+void SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) {
   if (surface.format->BytesPerPixel == 2) {
     DrawRows<std::uint16_t>(pixels, pitch, surface);
   } else {
@@ -77,11 +76,11 @@ void SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, SDL_Surface& surf
   }
 }
 
-// Each source row is converted once; target rows showing the same source row are copies.
+// Each picture row is converted once; target rows showing the same picture
+// row are copies of the one above.
 template <typename Pixel>
-void SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) const {
+void SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) {
   const std::size_t row_bytes = sizeof(Pixel) * static_cast<std::size_t>(area_.w);
-  const bool one_to_one = area_.w == width_;
   for (int y = 0; y < area_.h; ++y) {
     auto* target = RowOf(surface, area_.y + y) + sizeof(Pixel) * static_cast<std::size_t>(area_.x);
     const int source_y = source_row_[static_cast<std::size_t>(y)];
@@ -90,16 +89,40 @@ void SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surface& 
       continue;
     }
     const std::uint16_t* source = pixels + std::ptrdiff_t{source_y} * pitch;
-    if (same_format_ && one_to_one) {
-      std::memcpy(target, source, row_bytes);
-      continue;
-    }
-    auto* out = reinterpret_cast<Pixel*>(target);
-    for (int x = 0; x < area_.w; ++x) {
-      const std::uint16_t p = source[source_column_[static_cast<std::size_t>(x)]];
-      out[x] = static_cast<Pixel>(high_[p >> 8] | low_[p & 0xFF]);
+    if (same_format_) {
+      Place(source, reinterpret_cast<Pixel*>(target));
+    } else {
+      Place(Convert(source), reinterpret_cast<Pixel*>(target));
     }
   }
+}
+
+// Plain shifts on locals (the row could alias the members), so the compiler
+// can do several pixels at once.
+const std::uint32_t* SurfaceBlit::Convert(const std::uint16_t* source) {
+  const Channel red = red_, green = green_, blue = blue_;
+  const std::uint32_t alpha = alpha_;
+  std::uint32_t* const row = row_.data();
+  const std::size_t width = row_.size();
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint32_t p = source[x];
+    const std::uint32_t r = p >> 11, g = p >> 5 & 0x3F, b = p & 0x1F;
+    row[x] = (r << 3 | r >> 2) >> red.loss << red.shift |
+             (g << 2 | g >> 4) >> green.loss << green.shift |
+             (b << 3 | b >> 2) >> blue.loss << blue.shift | alpha;
+  }
+  return row;
+}
+
+template <typename Pixel, typename Texel>
+void SurfaceBlit::Place(const Texel* row, Pixel* target) const {
+  const int width = area_.w;
+  if (width == width_) {
+    for (int x = 0; x < width; ++x) target[x] = static_cast<Pixel>(row[x]);
+    return;
+  }
+  const int* const column = source_column_.data();
+  for (int x = 0; x < width; ++x) target[x] = static_cast<Pixel>(row[column[x]]);
 }
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 // X server as one shared-memory image.
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,24 +24,33 @@ class SurfaceBlit {
   bool Fits(const SDL_Surface& surface, int width, int height) const;
 
   // The picture, `pitch` pixels per row, of the size last fitted.
-  void Draw(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) const;
+  void Draw(const std::uint16_t* pixels, int pitch, SDL_Surface& surface);
 
   // Where pictures land on the surface.
   const SDL_Rect& Area() const { return area_; }
 
  private:
   template <typename Pixel>
-  void DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) const;
+  void DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surface& surface);
+  const std::uint32_t* Convert(const std::uint16_t* source);
+  template <typename Pixel, typename Texel>
+  void Place(const Texel* row, Pixel* target) const;
 
   const SDL_Surface* surface_ = nullptr;
   int surface_width_ = 0, surface_height_ = 0;
   int width_ = 0, height_ = 0;
   SDL_Rect area_{};
-  // An RGB565 pixel in the surface's format is high_[p >> 8] | low_[p & 0xFF].
-  std::array<std::uint32_t, 256> high_{}, low_{};
+  // The surface's format: each widened 8-bit channel loses its low bits and
+  // moves to its place; alpha, where there is one, is opaque.
+  struct Channel {
+    int loss = 0, shift = 0;
+  };
+  Channel red_, green_, blue_;
+  std::uint32_t alpha_ = 0;
   bool same_format_ = false;
   std::vector<int> source_column_;  // per column of the area
   std::vector<int> source_row_;     // per row of the area
+  std::vector<std::uint32_t> row_;  // one picture row in the surface's format
 };
 
 }  // namespace platform
