@@ -13,7 +13,8 @@ namespace {
 void BM_SurfaceBlit(benchmark::State& state, int width, int height, Uint32 format) {
   constexpr int kWidth = 640, kHeight = 480;
   std::vector<std::uint16_t> picture(kWidth * kHeight);
-  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = std::uint16_t(i * 2654435761u >> 16);
+  for (std::size_t i = 0; i < picture.size(); ++i)
+    picture[i] = std::uint16_t(i * 2654435761u >> 16);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, format);
   if (surface == nullptr) {
     state.SkipWithError(SDL_GetError());

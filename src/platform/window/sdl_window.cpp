@@ -143,11 +143,11 @@ void SdlWindow::Present(const std::uint16_t* pixels, int width, int height, int 
   PaceToRefresh();
 }
 
-// Only the picture's area goes to the screen, unless the surface is new (the
-// window's size changed), the picture's size changed or the window was exposed.
+// Only the picture's area goes to the screen, unless the window was exposed or
+// resized (SDL then makes a new surface) or the picture's size changed.
 void SdlWindow::ShowOnSurface(const std::uint16_t* pixels, int width, int height, int pitch) {
   SDL_Surface* surface = Checked(SDL_GetWindowSurface(window_.get()), "SDL_GetWindowSurface");
-  const bool whole = exposed_ || !blit_.Fits(*surface, width, height);
+  const bool whole = repaint_whole_ || !blit_.Fits(*surface, width, height);
   if (whole) blit_.Fit(*surface, width, height);
   blit_.Draw(pixels, pitch, *surface);
   if (whole) {
@@ -156,7 +156,7 @@ void SdlWindow::ShowOnSurface(const std::uint16_t* pixels, int width, int height
     Check(SDL_UpdateWindowSurfaceRects(window_.get(), &blit_.Area(), 1),
           "SDL_UpdateWindowSurfaceRects");
   }
-  exposed_ = false;
+  repaint_whole_ = false;
 }
 
 void SdlWindow::ShowBlack() {
@@ -204,7 +204,8 @@ void SdlWindow::DoEvents() {
 void SdlWindow::Dispatch(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
-      exposed_ = exposed_ || event.window.event == SDL_WINDOWEVENT_EXPOSED;
+      repaint_whole_ = repaint_whole_ || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
       break;
     case SDL_KEYDOWN:
       if (const auto key = VirtualKeyOf(event.key.keysym.sym)) {

@@ -59,8 +59,8 @@ class SdlWindow final : public Window {
   std::unique_ptr<SDL_Texture, Destroy> texture_;
   int texture_width_ = 0;
   int texture_height_ = 0;
-  SurfaceBlit blit_;          // without a renderer
-  bool exposed_ = false;      // the surface's whole content must reach the screen again
+  SurfaceBlit blit_;            // without a renderer
+  bool repaint_whole_ = false;  // the window was exposed or resized
   std::chrono::steady_clock::duration refresh_period_{};
   std::chrono::steady_clock::time_point last_present_{};
 };

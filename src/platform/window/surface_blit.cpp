@@ -8,7 +8,6 @@
 namespace platform {
 namespace {
 
-
 // Nearest texel to the centre of each of `count` targets over `source` texels.
 std::vector<int> NearestOf(int count, int source) {
   std::vector<int> nearest(static_cast<std::size_t>(count));
@@ -40,8 +39,9 @@ bool SurfaceBlit::Supports(Uint32 format) {
 
 void SurfaceBlit::Fit(SDL_Surface& surface, int width, int height) {
   if (!Supports(surface.format->format)) {
-    throw core::PlatformError("SurfaceBlit::Fit", std::string("cannot write pixels of format ") +
-                                                      SDL_GetPixelFormatName(surface.format->format));
+    throw core::PlatformError("SurfaceBlit::Fit",
+                              std::string("cannot write pixels of format ") +
+                                  SDL_GetPixelFormatName(surface.format->format));
   }
   surface_ = &surface;
   surface_width_ = surface.w;

@@ -49,15 +49,14 @@ TEST_P(Letterbox, FitsThePictureCentredWithItsAspect) {
             (std::vector{expected.x, expected.y, expected.w, expected.h}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, Letterbox,
-    testing::Values(LetterboxCase{640, 480, {0, 0, 640, 480}},
-                    LetterboxCase{1280, 720, {160, 0, 960, 720}},
-                    LetterboxCase{1920, 1080, {240, 0, 1440, 1080}},
-                    LetterboxCase{1280, 1024, {0, 32, 1280, 960}},
-                    LetterboxCase{800, 600, {0, 0, 800, 600}},
-                    LetterboxCase{321, 100, {94, 0, 133, 100}},
-                    LetterboxCase{320, 241, {0, 0, 320, 240}}));
+INSTANTIATE_TEST_SUITE_P(Screens, Letterbox,
+                         testing::Values(LetterboxCase{640, 480, {0, 0, 640, 480}},
+                                         LetterboxCase{1280, 720, {160, 0, 960, 720}},
+                                         LetterboxCase{1920, 1080, {240, 0, 1440, 1080}},
+                                         LetterboxCase{1280, 1024, {0, 32, 1280, 960}},
+                                         LetterboxCase{800, 600, {0, 0, 800, 600}},
+                                         LetterboxCase{321, 100, {94, 0, 133, 100}},
+                                         LetterboxCase{320, 241, {0, 0, 320, 240}}));
 
 // Every RGB565 value, one to one, on surfaces of the formats screens have.
 class SurfaceFormats : public testing::TestWithParam<Uint32> {};
@@ -106,7 +105,8 @@ TEST(SurfaceBlit, ScalesToTheNearestTexelAndPaintsTheBarsBlack) {
     const int rows[4] = {0, 1, 1, -1};
     for (int y = 0; y < 4; ++y) {
       for (int x = 0; x < 6; ++x) {
-        const std::uint16_t texel = rows[y] < 0 ? 0 : picture[std::size_t(rows[y] * 5 + columns[x])];
+        const std::uint16_t texel =
+            rows[y] < 0 ? 0 : picture[std::size_t(rows[y] * 5 + columns[x])];
         EXPECT_EQ(PixelAt(*surface, x, y), Expected(*surface, texel))
             << SDL_GetPixelFormatName(format) << " at " << x << ", " << y;
       }
