@@ -117,10 +117,11 @@ SdlWindow::SdlWindow()
 
 SdlWindow::~SdlWindow() = default;
 
-// A renderer stays only when a GPU draws for it; otherwise the window surface
-// is used, where the window system has one for pixels of a kind we write.
+// A renderer stays when a GPU draws for it or SDL_RENDER_DRIVER names it;
+// otherwise the window surface is used, where the window system has one for
+// pixels of a kind we write.
 void SdlWindow::UseSurfaceUnlessGpu() {
-  if (!DrawsOnCpu(renderer_.get()) ||
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || !DrawsOnCpu(renderer_.get()) ||
       !SurfaceBlit::Supports(SDL_GetWindowPixelFormat(window_.get()))) {
     return;
   }
