@@ -32,10 +32,11 @@ program_before=$(cpu_ticks "$XVFB_PROGRAM_PID")
 server_before=$(cpu_ticks "$XVFB_SERVER_PID")
 start=$(date +%s.%N)
 sleep "$seconds"
+xvfb__program_running || xvfb_fail "the program ended during the measurement"
 program_after=$(cpu_ticks "$XVFB_PROGRAM_PID")
 server_after=$(cpu_ticks "$XVFB_SERVER_PID")
 end=$(date +%s.%N)
-threads=$(ls "/proc/$XVFB_PROGRAM_PID/task" | wc -l)
+threads=$(find "/proc/$XVFB_PROGRAM_PID/task" -mindepth 1 -maxdepth 1 | wc -l)
 awk -v p=$((program_after - program_before)) -v s=$((server_after - server_before)) \
     -v hz="$hz" -v start="$start" -v end="$end" -v threads="$threads" -v screen="$screen" 'BEGIN {
   wall = end - start
