@@ -144,18 +144,17 @@ void SdlWindow::Present(const std::uint16_t* pixels, int width, int height, int 
   PaceToRefresh();
 }
 
-// Only the picture's area goes to the screen, unless the window was exposed or
+// Only what changed goes to the screen, unless the window was exposed or
 // resized (SDL then makes a new surface) or the picture's size changed.
 void SdlWindow::ShowOnSurface(const std::uint16_t* pixels, int width, int height, int pitch) {
   SDL_Surface* surface = Checked(SDL_GetWindowSurface(window_.get()), "SDL_GetWindowSurface");
   const bool whole = repaint_whole_ || !blit_.Fits(*surface, width, height);
   if (whole) blit_.Fit(*surface, width, height);
-  blit_.Draw(pixels, pitch, *surface);
+  const SDL_Rect changed = blit_.Draw(pixels, pitch, *surface);
   if (whole) {
     Check(SDL_UpdateWindowSurface(window_.get()), "SDL_UpdateWindowSurface");
-  } else {
-    Check(SDL_UpdateWindowSurfaceRects(window_.get(), &blit_.Area(), 1),
-          "SDL_UpdateWindowSurfaceRects");
+  } else if (changed.w > 0 && changed.h > 0) {
+    Check(SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1), "SDL_UpdateWindowSurfaceRects");
   }
   repaint_whole_ = false;
 }

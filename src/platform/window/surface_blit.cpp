@@ -1,5 +1,6 @@
 #include "platform/window/surface_blit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,20 @@ std::vector<int> NearestOf(int count, int source) {
         static_cast<int>((std::int64_t{2} * i + 1) * source / (std::int64_t{2} * count));
   }
   return nearest;
+}
+
+// For each of `source` texels and one past them, the first of the targets
+// (given their nearest texels, in order) that shows it or a later one.
+std::vector<int> FirstTargetsOf(const std::vector<int>& nearest, int source) {
+  const int count = static_cast<int>(nearest.size());
+  std::vector<int> first(static_cast<std::size_t>(source) + 1, count);
+  int texel = 0;
+  for (int target = 0; target < count; ++target) {
+    while (texel <= nearest[static_cast<std::size_t>(target)]) {
+      first[static_cast<std::size_t>(texel++)] = target;
+    }
+  }
+  return first;
 }
 
 std::uint8_t* RowOf(SDL_Surface& surface, int y) {
@@ -56,8 +71,11 @@ void SurfaceBlit::Fit(SDL_Surface& surface, int width, int height) {
   alpha_ = format.Amask;
   same_format_ = format.format == SDL_PIXELFORMAT_RGB565;
   source_column_ = NearestOf(area_.w, width);
-  source_row_ = NearestOf(area_.h, height);
+  first_column_ = FirstTargetsOf(source_column_, width);
+  first_row_ = FirstTargetsOf(NearestOf(area_.h, height), height);
   row_.assign(static_cast<std::size_t>(width), 0);
+  shown_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  draw_all_ = true;
   if (SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0)) < 0) {
     throw core::PlatformError("SDL_FillRect", SDL_GetError());
   }
@@ -68,43 +86,67 @@ bool SurfaceBlit::Fits(const SDL_Surface& surface, int width, int height) const 
          width == width_ && height == height_;
 }
 
-void SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) {
-  if (surface.format->BytesPerPixel == 2) {
-    DrawRows<std::uint16_t>(pixels, pitch, surface);
-  } else {
-    DrawRows<std::uint32_t>(pixels, pitch, surface);
-  }
+SDL_Rect SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) {
+  const SDL_Rect changed = surface.format->BytesPerPixel == 2
+                               ? DrawRows<std::uint16_t>(pixels, pitch, surface)
+                               : DrawRows<std::uint32_t>(pixels, pitch, surface);
+  draw_all_ = false;
+  return changed;
 }
 
-// Each picture row is converted once; target rows showing the same picture
-// row are copies of the one above.
+// Picture rows that differ from the ones shown are converted once and placed
+// on the first area row showing them, then copied to the others; the changed
+// part spans the first to the last
+// changed row and, across, the first to the last changed pixel of any row.
 template <typename Pixel>
-void SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) {
-  const std::size_t row_bytes = sizeof(Pixel) * static_cast<std::size_t>(area_.w);
-  for (int y = 0; y < area_.h; ++y) {
-    auto* target = RowOf(surface, area_.y + y) + sizeof(Pixel) * static_cast<std::size_t>(area_.x);
-    const int source_y = source_row_[static_cast<std::size_t>(y)];
-    if (y > 0 && source_y == source_row_[static_cast<std::size_t>(y) - 1]) {
-      std::memcpy(target, target - surface.pitch, row_bytes);
-      continue;
+SDL_Rect SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) {
+  const std::size_t row_bytes = sizeof(std::uint16_t) * static_cast<std::size_t>(width_);
+  int top = height_, bottom = 0, left = width_, right = 0;  // picture pixels, right/bottom after
+  for (int y = 0; y < height_; ++y) {
+    const std::uint16_t* source = pixels + std::ptrdiff_t{y} * pitch;
+    std::uint16_t* shown = shown_.data() + std::ptrdiff_t{y} * width_;
+    if (!draw_all_ && std::memcmp(source, shown, row_bytes) == 0) continue;
+    int first = 0, last = width_;
+    if (!draw_all_) {
+      while (source[first] == shown[first]) ++first;
+      while (source[last - 1] == shown[last - 1]) --last;
     }
-    const std::uint16_t* source = pixels + std::ptrdiff_t{source_y} * pitch;
-    if (same_format_) {
-      Place(source, reinterpret_cast<Pixel*>(target));
+    std::memcpy(shown, source, row_bytes);
+    top = std::min(top, y);
+    bottom = y + 1;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    const std::uint32_t* row = same_format_ ? nullptr : Convert(source, first, last);
+    const int from = first_column_[static_cast<std::size_t>(first)];
+    const int to = first_column_[static_cast<std::size_t>(last)];
+    const int target_top = first_row_[static_cast<std::size_t>(y)];
+    const int target_bottom = first_row_[static_cast<std::size_t>(y) + 1];
+    if (target_top == target_bottom) continue;
+    auto* target = reinterpret_cast<Pixel*>(RowOf(surface, area_.y + target_top)) + area_.x;
+    if (row == nullptr) {
+      Place(source, target, from, to);
     } else {
-      Place(Convert(source), reinterpret_cast<Pixel*>(target));
+      Place(row, target, from, to);
+    }
+    for (int target_y = target_top + 1; target_y < target_bottom; ++target_y) {
+      auto* copy = reinterpret_cast<Pixel*>(RowOf(surface, area_.y + target_y)) + area_.x;
+      std::memcpy(copy + from, target + from, sizeof(Pixel) * static_cast<std::size_t>(to - from));
     }
   }
+  if (top >= bottom) return {area_.x, area_.y, 0, 0};
+  const int x = first_column_[static_cast<std::size_t>(left)];
+  const int y = first_row_[static_cast<std::size_t>(top)];
+  return {area_.x + x, area_.y + y, first_column_[static_cast<std::size_t>(right)] - x,
+          first_row_[static_cast<std::size_t>(bottom)] - y};
 }
 
 // Plain shifts on locals (the row could alias the members), so the compiler
 // can do several pixels at once.
-const std::uint32_t* SurfaceBlit::Convert(const std::uint16_t* source) {
+const std::uint32_t* SurfaceBlit::Convert(const std::uint16_t* source, int first, int last) {
   const Channel red = red_, green = green_, blue = blue_;
   const std::uint32_t alpha = alpha_;
   std::uint32_t* const row = row_.data();
-  const std::size_t width = row_.size();
-  for (std::size_t x = 0; x < width; ++x) {
+  for (int x = first; x < last; ++x) {
     const std::uint32_t p = source[x];
     const std::uint32_t r = p >> 11, g = p >> 5 & 0x3F, b = p & 0x1F;
     row[x] = (r << 3 | r >> 2) >> red.loss << red.shift |
@@ -114,15 +156,15 @@ const std::uint32_t* SurfaceBlit::Convert(const std::uint16_t* source) {
   return row;
 }
 
+// Area columns `from` to `to` (not included) of one area row.
 template <typename Pixel, typename Texel>
-void SurfaceBlit::Place(const Texel* row, Pixel* target) const {
-  const int width = area_.w;
-  if (width == width_) {
-    for (int x = 0; x < width; ++x) target[x] = static_cast<Pixel>(row[x]);
+void SurfaceBlit::Place(const Texel* row, Pixel* target, int from, int to) const {
+  if (area_.w == width_) {
+    for (int x = from; x < to; ++x) target[x] = static_cast<Pixel>(row[x]);
     return;
   }
   const int* const column = source_column_.data();
-  for (int x = 0; x < width; ++x) target[x] = static_cast<Pixel>(row[column[x]]);
+  for (int x = from; x < to; ++x) target[x] = static_cast<Pixel>(row[column[x]]);
 }
 
 }  // namespace platform

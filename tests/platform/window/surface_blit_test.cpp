@@ -114,6 +114,40 @@ TEST(SurfaceBlit, ScalesToTheNearestTexelAndPaintsTheBarsBlack) {
   }
 }
 
+// 8 x 4 scaled by 1.5 to 12 x 6 on a 14 x 6 surface (bars 1 wide). After the
+// first picture only changed texels are drawn again: marks elsewhere stay.
+TEST(SurfaceBlit, DrawsAgainOnlyWhatChangedAndSaysWhere) {
+  const int columns[12] = {0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 7, 7};
+  const int rows[6] = {0, 1, 1, 2, 3, 3};
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_XRGB8888}) {
+    std::vector<std::uint16_t> picture(8 * 4, 0x8410);
+    const Surface surface = MakeSurface(14, 6, format);
+    SurfaceBlit blit;
+    blit.Fit(*surface, 8, 4);
+    const SDL_Rect all = blit.Draw(picture.data(), 8, *surface);
+    EXPECT_EQ((std::vector{all.x, all.y, all.w, all.h}), (std::vector{1, 0, 12, 6}));
+    const SDL_Rect none = blit.Draw(picture.data(), 8, *surface);
+    EXPECT_EQ(none.w * none.h, 0);
+
+    const Uint32 mark = 0x1234;
+    SDL_FillRect(surface.get(), &all, mark);
+    picture[1 * 8 + 2] = 0xF800;
+    picture[2 * 8 + 5] = 0x001F;
+    const SDL_Rect changed = blit.Draw(picture.data(), 8, *surface);
+    // Picture columns 2-5 are area columns 3-8, picture rows 1-2 area rows 1-3.
+    EXPECT_EQ((std::vector{changed.x, changed.y, changed.w, changed.h}), (std::vector{4, 1, 6, 3}));
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const int texel = rows[y] * 8 + columns[x];
+        const bool drawn = texel == 1 * 8 + 2 || texel == 2 * 8 + 5;
+        EXPECT_EQ(PixelAt(*surface, x + 1, y),
+                  drawn ? Expected(*surface, picture[std::size_t(texel)]) : mark)
+            << SDL_GetPixelFormatName(format) << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST(SurfaceBlit, FitsOnlyTheSurfaceAndPictureSizeItWasFittedTo) {
   const Surface surface = MakeSurface(64, 48, SDL_PIXELFORMAT_XRGB8888);
   const Surface other = MakeSurface(64, 48, SDL_PIXELFORMAT_XRGB8888);
