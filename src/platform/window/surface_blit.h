@@ -28,9 +28,6 @@ class SurfaceBlit {
   // part of the surface that changed (w and h 0 when nothing did).
   SDL_Rect Draw(const std::uint16_t* pixels, int pitch, SDL_Surface& surface);
 
-  // Where pictures land on the surface.
-  const SDL_Rect& Area() const { return area_; }
-
  private:
   template <typename Pixel>
   SDL_Rect DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surface& surface);

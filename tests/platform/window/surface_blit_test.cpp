@@ -98,8 +98,7 @@ TEST(SurfaceBlit, ScalesToTheNearestTexelAndPaintsTheBarsBlack) {
     SDL_FillRect(surface.get(), nullptr, 0x5555);
     SurfaceBlit blit;
     blit.Fit(*surface, 4, 2);
-    blit.Draw(picture.data(), 5, *surface);
-    const SDL_Rect area = blit.Area();
+    const SDL_Rect area = blit.Draw(picture.data(), 5, *surface);
     EXPECT_EQ((std::vector{area.x, area.y, area.w, area.h}), (std::vector{0, 0, 6, 3}));
     const int columns[6] = {0, 1, 1, 2, 3, 3};
     const int rows[4] = {0, 1, 1, -1};
