@@ -20,6 +20,10 @@ enum class Threads { CallingThread, LlvmpipeDefault };
 SceneMedians MeasureInThisProcess(const SceneFrame& scene, SampleCounts counts,
                                   const std::string& picture_folder) {
   LlvmpipeScene llvmpipe(scene);
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("OSMesa: %s, LP_NUM_THREADS %s\n", llvmpipe.Renderer().c_str(),
+              threads == nullptr ? "not set" : threads);
+  std::fflush(stdout);  // the process ends with _exit, which writes out nothing
   SceneMedians medians{};
   for (std::size_t i = 0; i < kSceneWorkloads.size(); ++i) {
     medians[i] = MedianFrameMilliseconds([&] { llvmpipe.Draw(kSceneWorkloads[i]); }, counts);

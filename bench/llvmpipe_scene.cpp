@@ -112,6 +112,10 @@ platform::PixelView LlvmpipeScene::Picture() const {
   return {colour_.data(), kSceneWidth, kSceneHeight, kSceneWidth, platform::PixelFormat::Rgb565};
 }
 
+std::string LlvmpipeScene::Renderer() const {
+  return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
 // Each surface once, as RGB565 texels, bilinear and wrapped like the device's stage 0.
 void LlvmpipeScene::UploadTexture(const std::shared_ptr<DirectDrawSurface7>& surface) {
   if (surface == nullptr) return;

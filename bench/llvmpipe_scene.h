@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@ class LlvmpipeScene {
   // Draws one frame and returns once glFinish has put it into Picture().
   void Draw(const SceneWorkload& workload);
   platform::PixelView Picture() const;
+  // What OpenGL says it renders with (llvmpipe and its LLVM version).
+  std::string Renderer() const;
 
  private:
   void UploadTexture(const std::shared_ptr<DirectDrawSurface7>& surface);
