@@ -1,6 +1,7 @@
 // The arrow keys turn and move the character on the ground, and the camera,
 // fixed at (100, 20, 100), keeps looking at it. The expected places follow the
-// frame loop's rules; the pictures must show the character there.
+// frame loop's rules; the pictures must show the character there, its lowest
+// pixels where its feet touch the ground.
 #include <gtest/gtest.h>
 
 #include <cmath>
