@@ -63,6 +63,8 @@ void BuildStaticGeometry() {
   BuildOverlayQuad(0, 0.8, 0.3, 1, 0, TitleVerts);
 }
 
+}  // namespace
+
 void LoadScene() {
   PlayStates[1] = LoadModel(AppPath + "/heros.ani", 1);
   StartAnimation(1, 1, 2, 0);
@@ -85,6 +87,8 @@ void LoadScene() {
   DxRoot().IdentityMatrix(MatWorld);
   LastTick = DxRoot().TickCount();
 }
+
+namespace {
 
 // Ground, character and title overlay, between the two message hand-overs.
 void DrawScene() {
@@ -150,6 +154,8 @@ void KeepHeadingInRange() {
   if (Heading < 0) Heading = core::ToFloat(double{Heading} + kFullTurn);
 }
 
+}  // namespace
+
 void RunFrame() {
   Device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
   const D3DCOLOR clear_color = DxRoot().CreateColorRGBA(0, 0, 0, 1);
@@ -164,8 +170,6 @@ void RunFrame() {
   KeepHeadingInRange();
   FrameTimer();
 }
-
-}  // namespace
 
 void Game() {
   try {

@@ -8,4 +8,8 @@ extern float PosX, PosZ, Heading;
 
 [[noreturn]] void Game();
 
+// The two phases of Game, for benchmarks: the scene, once; then one frame.
+void LoadScene();
+void RunFrame();
+
 }  // namespace marionette

@@ -104,78 +104,122 @@ MARIONETTE_INLINE __m128i PackRgb565(const Colour4& c) {
 
 // ---- texel positions ------------------------------------------------------
 
-// Fixed-point texel position along one axis of `size` texels, 7 fraction
-// bits: bilinear, the footprint's first texel centre (texel i is centred at
-// (i + 0.5) / size); nearest, the texel that holds the coordinate. Gives that
-// texel, -1..size - 1, and the weight of the next one.
+// Fixed-point texel position along one axis of `size` texels, kBits
+// fraction bits: bilinear, the footprint's first texel centre (texel i is
+// centred at (i + 0.5) / size); nearest, the texel that holds the
+// coordinate. Gives that texel, -1..size - 1, and the weight of the next one.
 struct Axis {
   __m128i texel, weight;
 };
 
 // What sampling needs of a texture, in registers for the whole span.
+template <int kBits>
 struct Sampler {
   const std::uint64_t* quads;
-  __m128 u_scale, v_scale;     // 128 x size
+  __m128 u_scale, v_scale;     // 2^kBits x size
   __m128i u_last, v_last;      // size - 1: the wrapping mask, or the last texel
   __m128i row_entries;         // (width + 1) in the high half of each lane, 1 in the low
   __m128i first_entry;         // entry of texel (0, 0): row 1, column 1
 
   explicit Sampler(const TextureView& t)
       : quads(t.quads),
-        u_scale(_mm_set1_ps(128.0f * float(t.width))),
-        v_scale(_mm_set1_ps(128.0f * float(t.height))),
+        u_scale(_mm_set1_ps(float(1 << kBits) * float(t.width))),
+        v_scale(_mm_set1_ps(float(1 << kBits) * float(t.height))),
         u_last(_mm_set1_epi32(t.width - 1)),
         v_last(_mm_set1_epi32(t.height - 1)),
         row_entries(_mm_set1_epi32((t.width + 1) << 16 | 1)),
         first_entry(_mm_set1_epi32(t.width + 2)) {}
 };
 
-template <bool kBilinear, bool kPowerOfTwo>
+template <bool kBilinear, bool kPowerOfTwo, int kBits>
 MARIONETTE_INLINE Axis TexelAxis(__m128 coordinate, __m128 scale, __m128i last) {
-  const __m128i fraction = _mm_set1_epi32(127);
+  const float half = kBilinear ? float(1 << (kBits - 1)) : 0.0f;  // half a texel
+  const __m128i fraction = _mm_set1_epi32((1 << kBits) - 1);
   if constexpr (kPowerOfTwo) {
     // floor(s) as round-to-nearest(s - 1/2): the same but at odd whole
-    // numbers, 1/128 of a texel lower; texel borders are even, so nearest
+    // numbers, one fraction step lower; texel borders are even, so nearest
     // sampling stays exact. Wrapping is a mask, which also keeps any input
     // (even not a number, which converts to the lowest integer) in the table.
-    const __m128 half_texel_and_half = _mm_set1_ps(kBilinear ? 64.5f : 0.5f);
     const __m128i position =
-        _mm_cvtps_epi32(_mm_sub_ps(_mm_mul_ps(coordinate, scale), half_texel_and_half));
-    const __m128i texel = _mm_and_si128(_mm_srai_epi32(position, 7), last);
+        _mm_cvtps_epi32(_mm_sub_ps(_mm_mul_ps(coordinate, scale), _mm_set1_ps(half + 0.5f)));
+    const __m128i texel = _mm_and_si128(_mm_srai_epi32(position, kBits), last);
     return {texel, _mm_and_si128(position, fraction)};
   } else {
     // Wrap the coordinate into [0, 1), then clamp, so that any input (even
     // not a number: max picks the bound) ends inside the table.
-    const __m128 half_texel = _mm_set1_ps(kBilinear ? 64.0f : 0.0f);
     const __m128 wrapped = _mm_sub_ps(coordinate, _mm_cvtepi32_ps(FloorToInt(coordinate)));
-    const __m128 high = _mm_sub_ps(_mm_sub_ps(scale, half_texel), _mm_set1_ps(1.0f));
-    __m128 s = _mm_sub_ps(_mm_mul_ps(wrapped, scale), half_texel);
-    s = _mm_min_ps(_mm_max_ps(s, _mm_sub_ps(_mm_setzero_ps(), half_texel)), high);
+    const __m128 high = _mm_sub_ps(scale, _mm_set1_ps(half + 1.0f));
+    __m128 s = _mm_sub_ps(_mm_mul_ps(wrapped, scale), _mm_set1_ps(half));
+    s = _mm_min_ps(_mm_max_ps(s, _mm_set1_ps(-half)), high);
     const __m128i position = FloorToInt(s);
-    return {_mm_srai_epi32(position, 7), _mm_and_si128(position, fraction)};
+    return {_mm_srai_epi32(position, kBits), _mm_and_si128(position, fraction)};
   }
+}
+
+// Quad table indices of four footprints: entry (i + 1) + (j + 1) x (width +
+// 1), i and j as the 16-bit halves of each lane combined by one multiply-add
+// (i may be -1: the halves are signed).
+template <bool kPowerOfTwo, int kBits>
+MARIONETTE_INLINE __m128i EntryIndex(const Sampler<kBits>& sampler, const Axis& x, const Axis& y) {
+  __m128i column = x.texel;
+  if constexpr (!kPowerOfTwo) column = _mm_and_si128(column, _mm_set1_epi32(0xFFFF));
+  const __m128i packed = _mm_or_si128(column, _mm_slli_epi32(y.texel, 16));
+  return _mm_add_epi32(_mm_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
+}
+
+// The entry named by lane kLane of `index`.
+template <int kLane>
+MARIONETTE_INLINE __m128i Fetch(const std::uint64_t* quads, __m128i index) {
+  // Unsigned (indices are never negative), so no sign extension is needed.
+  const auto i = static_cast<unsigned>(_mm_cvtsi128_si32(kLane == 0 ? index : _mm_shuffle_epi32(index, kLane)));
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
+}
+
+// The fast path, bilinear RGB565 texels straight to RGB565 pixels with
+// 5-bit weights. Each entry holds its footprint's two rows as neighbouring
+// pairs, so per channel one multiply-add weighs each row's pair (x 32), a
+// pack puts each pixel's two rows side by side and a second multiply-add
+// weighs them (x 32 again).
+template <bool kPowerOfTwo>
+MARIONETTE_INLINE __m128i SampleBilinearRgb565(const Sampler<5>& sampler, __m128 u, __m128 v) {
+  const Axis x = TexelAxis<true, kPowerOfTwo, 5>(u, sampler.u_scale, sampler.u_last);
+  const Axis y = TexelAxis<true, kPowerOfTwo, 5>(v, sampler.v_scale, sampler.v_last);
+  const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
+  const __m128i a = _mm_unpacklo_epi64(Fetch<0>(sampler.quads, index), Fetch<1>(sampler.quads, index));
+  const __m128i b = _mm_unpacklo_epi64(Fetch<2>(sampler.quads, index), Fetch<3>(sampler.quads, index));
+
+  // Weight pairs (32 - w, w) as the 16-bit halves of each pixel's lane.
+  const __m128i thirty_two = _mm_set1_epi32(32);
+  const __m128i u_pairs = _mm_or_si128(_mm_sub_epi32(thirty_two, x.weight), _mm_slli_epi32(x.weight, 16));
+  const __m128i v_pairs = _mm_or_si128(_mm_sub_epi32(thirty_two, y.weight), _mm_slli_epi32(y.weight, 16));
+  const __m128i u_a = _mm_unpacklo_epi32(u_pairs, u_pairs), u_b = _mm_unpackhi_epi32(u_pairs, u_pairs);
+  const auto filter = [&](__m128i channel_a, __m128i channel_b) {
+    const __m128i rows = _mm_packs_epi32(_mm_madd_epi16(channel_a, u_a), _mm_madd_epi16(channel_b, u_b));
+    return _mm_add_epi32(_mm_madd_epi16(rows, v_pairs), _mm_set1_epi32(512));  // x 1024, rounded
+  };
+  const __m128i five = _mm_set1_epi16(31), six = _mm_set1_epi16(63);
+  const __m128i r = filter(_mm_srli_epi16(a, 11), _mm_srli_epi16(b, 11));
+  const __m128i g = filter(_mm_and_si128(_mm_srli_epi16(a, 5), six), _mm_and_si128(_mm_srli_epi16(b, 5), six));
+  const __m128i bl = filter(_mm_and_si128(a, five), _mm_and_si128(b, five));
+  const __m128i pixel = _mm_or_si128(
+      _mm_or_si128(_mm_and_si128(_mm_slli_epi32(r, 1), _mm_set1_epi32(0xF800)),
+                   _mm_and_si128(_mm_srli_epi32(g, 5), _mm_set1_epi32(0x07E0))),
+      _mm_srli_epi32(bl, 10));
+  // 32-bit lanes below 65536 to 16 bits: a signed pack after moving them down.
+  const __m128i bias = _mm_set1_epi32(32768);
+  const __m128i down = _mm_sub_epi32(pixel, bias);
+  return _mm_xor_si128(_mm_packs_epi32(down, down), _mm_set1_epi16(static_cast<short>(0x8000)));
 }
 
 // Texture colour at four pixels with texture coordinates u, v.
 template <Texturing kFormat, bool kBilinear, bool kPowerOfTwo>
-MARIONETTE_INLINE Colour4 Sample(const Sampler& sampler, __m128 u, __m128 v) {
-  const Axis x = TexelAxis<kBilinear, kPowerOfTwo>(u, sampler.u_scale, sampler.u_last);
-  const Axis y = TexelAxis<kBilinear, kPowerOfTwo>(v, sampler.v_scale, sampler.v_last);
-  // Entry (i + 1) + (j + 1) x (width + 1): i and j as the 16-bit halves of
-  // each lane, combined by one multiply-add (i may be -1: the halves are signed).
-  __m128i column = x.texel;
-  if constexpr (!kPowerOfTwo) column = _mm_and_si128(column, _mm_set1_epi32(0xFFFF));  // -1 stays in its half
-  const __m128i packed = _mm_or_si128(column, _mm_slli_epi32(y.texel, 16));
-  const __m128i index = _mm_add_epi32(_mm_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
+MARIONETTE_INLINE Colour4 Sample(const Sampler<7>& sampler, __m128 u, __m128 v) {
+  const Axis x = TexelAxis<kBilinear, kPowerOfTwo, 7>(u, sampler.u_scale, sampler.u_last);
+  const Axis y = TexelAxis<kBilinear, kPowerOfTwo, 7>(v, sampler.v_scale, sampler.v_last);
+  const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
 
-  const std::uint64_t* quads = sampler.quads;
-  const auto fetch = [quads](int i) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
-  };
-  const __m128i q0 = fetch(_mm_cvtsi128_si32(index));
-  const __m128i q1 = fetch(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)));
-  const __m128i q2 = fetch(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2)));
-  const __m128i q3 = fetch(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 3)));
+  const __m128i q0 = Fetch<0>(sampler.quads, index), q1 = Fetch<1>(sampler.quads, index);
+  const __m128i q2 = Fetch<2>(sampler.quads, index), q3 = Fetch<3>(sampler.quads, index);
   // Transpose: top = texels (i, j) of the four pixels | texels (i + 1, j);
   // bottom = texels (i, j + 1) | (i + 1, j + 1).
   const __m128i q01 = _mm_unpacklo_epi16(q0, q1);
@@ -239,7 +283,8 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
                                  : target.depth + static_cast<std::ptrdiff_t>(y) * target.depth_pitch;
   const Attributes& d = context.step_x;
   const Diffuse diffuse = SplitDiffuse(context.diffuse);
-  const Sampler sampler(context.texture);
+  constexpr bool kDirect = kTexturing == Texturing::Rgb565 && kBilinear && !kModulate && !kBlend;
+  const Sampler<kDirect ? 5 : 7> sampler(context.texture);
   const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
   const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
   const auto ramp = [&lanes](float base, float step) {
@@ -255,8 +300,9 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   const __m128 u_step = _mm_mul_ps(four, _mm_set1_ps(d.u_rhw));
   const __m128 v_step = _mm_mul_ps(four, _mm_set1_ps(d.v_rhw));
 
-  for (int x = x_begin; x < x_end; x += 4) {
-    const int n = x_end - x < 4 ? x_end - x : 4;
+  // Pixels x to x + n - 1 (n <= 4); inlined twice, so that in the loop over
+  // whole groups n is the constant 4 and the lane handling folds away.
+  const auto group = [&](int x, int n) [[gnu::always_inline]] {
     __m128i pass = LaneMask(n);
 
     // Depth: 16-bit values compared as signed after flipping the top bit;
@@ -270,45 +316,59 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
       pass = _mm_andnot_si128(_mm_cmpgt_epi16(depth_biased, stored_biased), pass);
     }
 
-    Colour4 colour;
-    if constexpr (kTexturing == Texturing::None) {
-      colour = diffuse.colour;
-    } else {
+    __m128 u = _mm_setzero_ps(), v = _mm_setzero_ps();
+    if constexpr (kTexturing != Texturing::None) {
       const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), rhw);
-      const __m128 u = _mm_mul_ps(u_rhw, w), v = _mm_mul_ps(v_rhw, w);
+      u = _mm_mul_ps(u_rhw, w);
+      v = _mm_mul_ps(v_rhw, w);
       rhw = _mm_add_ps(rhw, rhw_step);
       u_rhw = _mm_add_ps(u_rhw, u_step);
       v_rhw = _mm_add_ps(v_rhw, v_step);
-      if (_mm_movemask_epi8(pass) == 0) continue;  // all hidden: no texel work
-      colour = Sample<kTexturing, kBilinear, kPowerOfTwo>(sampler, u, v);
-      if constexpr (kModulate) {
-        colour.rg = _mm_srli_epi16(_mm_mullo_epi16(colour.rg, diffuse.factor.rg), 8);
-        colour.ba = _mm_srli_epi16(_mm_mullo_epi16(colour.ba, diffuse.factor.ba), 8);
-      }
+      if (_mm_movemask_epi8(pass) == 0) return;  // all hidden: no texel work
     }
 
-    const __m128i old_pixels = Load4(colour_row + x, n);
-    if constexpr (kBlend) {
-      // target + source x (alpha or one), each channel saturating at 255.
-      __m128i weight = _mm_set1_epi16(256);
-      if constexpr (kSourceAlpha) {
-        const __m128i alpha = _mm_unpackhi_epi64(colour.ba, colour.ba);
-        weight = _mm_add_epi16(_mm_unpacklo_epi64(alpha, alpha), _mm_set1_epi16(1));
+    const __m128i old_pixels = Load4(colour_row + x, n);  // for blending and merging
+    __m128i pixels;
+    if constexpr (kDirect) {
+      pixels = SampleBilinearRgb565<kPowerOfTwo>(sampler, u, v);
+    } else {
+      Colour4 colour = diffuse.colour;
+      if constexpr (kTexturing != Texturing::None) {
+        colour = Sample<kTexturing, kBilinear, kPowerOfTwo>(sampler, u, v);
+        if constexpr (kModulate) {
+          colour.rg = _mm_srli_epi16(_mm_mullo_epi16(colour.rg, diffuse.factor.rg), 8);
+          colour.ba = _mm_srli_epi16(_mm_mullo_epi16(colour.ba, diffuse.factor.ba), 8);
+        }
       }
-      const Channels old = Decode<Texturing::Rgb565>(old_pixels);
-      const __m128i max = _mm_set1_epi16(255);
-      const auto add = [&](__m128i dst, __m128i src) {
-        const __m128i weighted = _mm_srli_epi16(_mm_mullo_epi16(src, weight), 8);
-        return _mm_min_epi16(_mm_add_epi16(dst, weighted), max);
-      };
-      colour.rg = add(_mm_unpacklo_epi64(old.r, old.g), colour.rg);
-      colour.ba = add(_mm_unpacklo_epi64(old.b, old.a), colour.ba);
+      if constexpr (kBlend) {
+        // target + source x (alpha or one), each channel saturating at 255.
+        __m128i weight = _mm_set1_epi16(256);
+        if constexpr (kSourceAlpha) {
+          const __m128i alpha = _mm_unpackhi_epi64(colour.ba, colour.ba);
+          weight = _mm_add_epi16(_mm_unpacklo_epi64(alpha, alpha), _mm_set1_epi16(1));
+        }
+        const Channels old = Decode<Texturing::Rgb565>(old_pixels);
+        const __m128i max = _mm_set1_epi16(255);
+        const auto add = [&](__m128i dst, __m128i src) {
+          const __m128i weighted = _mm_srli_epi16(_mm_mullo_epi16(src, weight), 8);
+          return _mm_min_epi16(_mm_add_epi16(dst, weighted), max);
+        };
+        colour.rg = add(_mm_unpacklo_epi64(old.r, old.g), colour.rg);
+        colour.ba = add(_mm_unpacklo_epi64(old.b, old.a), colour.ba);
+      }
+      pixels = PackRgb565(colour);
     }
-    Store4(colour_row + x, n, Select(pass, PackRgb565(colour), old_pixels));
+    // Four visible pixels (the common case) need no merging with the old ones.
+    const bool all_four = _mm_movemask_epi8(pass) == 0xFF;
+    Store4(colour_row + x, n, all_four ? pixels : Select(pass, pixels, old_pixels));
     if constexpr (kDepth == DepthMode::TestWrite) {
-      Store4(depth_row + x, n, _mm_xor_si128(Select(pass, depth_biased, stored_biased), bias));
+      Store4(depth_row + x, n,
+             _mm_xor_si128(all_four ? depth_biased : Select(pass, depth_biased, stored_biased), bias));
     }
-  }
+  };
+  int x = x_begin;
+  for (; x + 4 <= x_end; x += 4) group(x, 4);
+  if (x < x_end) group(x, x_end - x);
 }
 
 // ---- selection --------------------------------------------------------------

@@ -56,7 +56,11 @@ TEST(Texture, FloorIsPerspectiveCorrect) {
 // A 2 x 1 texture, black | white, over 64 pixels: pixel x has its centre at
 // u = x / 64. The texel centres, u 0.25 and 0.75, give the texels themselves;
 // between them the weights follow the distance; outside them the row wraps.
-TEST(Texture, BilinearFilteringBetweenTexelCentres) {
+// White vertices take the direct RGB565 path, yellow ones the modulating one.
+class Bilinear : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(Bilinear, FiltersBetweenTexelCentres) {
+  const std::uint32_t c = GetParam();
   const std::uint16_t texels[2] = {0x0000, 0xFFFF};
   TextureQuads quads(2, 1, TexelFormat::Rgb565);
   quads.Build(texels, 2);
@@ -65,17 +69,18 @@ TEST(Texture, BilinearFilteringBetweenTexelCentres) {
   state.pixels.texture = &quads.View();
   state.magnify_linear = state.minify_linear = true;
   canvas.Draw(state, Primitive::TriangleStrip,
-              {Screen(0, 0, 0xFFFFFFFF, 0, 0), Screen(64, 0, 0xFFFFFFFF, 1, 0),
-               Screen(0, 4, 0xFFFFFFFF, 0, 1), Screen(64, 4, 0xFFFFFFFF, 1, 1)});
+              {Screen(0, 0, c, 0, 0), Screen(64, 0, c, 1, 0), Screen(0, 4, c, 0, 1), Screen(64, 4, c, 1, 1)});
   const auto green = [&](int x) { return (canvas.At(x, 1) >> 5) & 63; };
-  EXPECT_EQ(canvas.At(16, 1), 0x0000);  // u = 0.25
-  EXPECT_EQ(canvas.At(48, 1), 0xFFFF);  // u = 0.75
+  EXPECT_EQ(canvas.At(16, 1), 0x0000);             // u = 0.25
+  EXPECT_EQ(canvas.At(48, 1), c == 0xFFFFFFFF ? 0xFFFF : 0xFFE0);  // u = 0.75
   EXPECT_NEAR(green(32), 63 * 0.5, 1.0);
   EXPECT_NEAR(green(24), 63 * 0.25, 1.0);
   EXPECT_NEAR(green(44), 63 * 0.875, 1.0);
   EXPECT_NEAR(green(0), 63 * 0.5, 1.0);    // u = 0: half way from texel 1, wrapped round
   EXPECT_NEAR(green(60), 63 * 0.625, 1.0); // u = 0.9375: towards texel 0 again
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Bilinear, ::testing::Values(0xFFFFFFFF, 0xFFFFFF00));
 
 TEST(Texture, NearestTexelWithoutFiltering) {
   const TextureQuads quads = NamedTexels(4);

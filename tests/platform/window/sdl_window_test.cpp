@@ -127,6 +127,21 @@ TEST_F(SdlWindowOffscreen, EventsWaitForTheHandOverAndArriveInOrder) {
                                             "up 37 0", "down 27 0", "press 27", "press 27"}));
 }
 
+TEST_F(SdlWindowOffscreen, AFloodOfKeysIsHandedOverWholeAndEscapeIsNotLost) {
+  window_->DoEvents();
+  log_.clear();
+  constexpr int kPairs = 5000;
+  for (int i = 0; i < kPairs; ++i) {
+    PushKey(SDL_KEYDOWN, i % 2 ? SDLK_SPACE : SDLK_UP);
+    PushKey(SDL_KEYUP, i % 2 ? SDLK_SPACE : SDLK_UP);
+  }
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+  window_->DoEvents();
+  ASSERT_EQ(log_.size(), 2u * kPairs + 2);
+  EXPECT_EQ(log_[2 * kPairs], "down 27 0");
+  EXPECT_EQ(log_.back(), "press 27");
+}
+
 TEST_F(SdlWindowOffscreen, AHandlerThatThrowsLeavesTheRestPending) {
   window_->DoEvents();
   int presses = 0;

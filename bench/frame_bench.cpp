@@ -1,0 +1,62 @@
+// One whole frame of the program (all its steps, text and the flip to the
+// offscreen window) in each render mode, and the character's transforms.
+#include <benchmark/benchmark.h>
+
+#include <climits>
+
+#include "allocation_counter.h"
+#include "graphics/device_setup.h"
+#include "model/playback_state.h"
+#include "platform/window/offscreen_window.h"
+#include "render/character_transforms.h"
+#include "render/render_settings.h"
+#include "shell/form1.h"
+#include "shell/game.h"
+
+namespace marionette {
+namespace {
+
+// The program set up once, on the offscreen window, with the files in <build>/bin.
+void SetUpProgramOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  AppPath = MARIONETTE_BIN_DIR;
+  AttachForm1(std::make_unique<platform::OffscreenWindow>(platform::KeyScript{}, 16, INT_MAX,
+                                                          platform::OffscreenWindow::FrameCallback{}));
+  InitDisplay(Form1.get());
+  InitDirect3D();
+  CreateZBuffer();
+  InitDevice();
+  InitRenderStates();
+  LoadScene();
+}
+
+void BM_WholeFrame(benchmark::State& state) {
+  SetUpProgramOnce();
+  RenderMode = static_cast<std::int16_t>(state.range(0));
+  for (int warm = 0; warm < 3; ++warm) RunFrame();
+  const std::size_t allocations_before = AllocationCount();
+  for (auto _ : state) RunFrame();
+  state.counters["allocations_per_frame"] = benchmark::Counter(
+      static_cast<double>(AllocationCount() - allocations_before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("render_mode")->Unit(benchmark::kMicrosecond);
+
+void BM_CharacterTransforms12Bones(benchmark::State& state) {
+  SetUpProgramOnce();
+  const ModelRecord& model = Models[1];
+  const PlaybackState& pose = PlayStates[1];
+  const D3DVECTOR position{3, 0, -2};
+  for (auto _ : state) {
+    for (std::int16_t bone = 1; bone <= 12; ++bone) {
+      benchmark::DoNotOptimize(BoneWorldMatrix(model.Bones[bone], pose.Pose[bone], position, 0.7f));
+    }
+  }
+}
+BENCHMARK(BM_CharacterTransforms12Bones);
+
+}  // namespace
+}  // namespace marionette
+
+BENCHMARK_MAIN();

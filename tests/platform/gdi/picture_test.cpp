@@ -1,0 +1,131 @@
+// The picture loader refuses what is not a whole, reasonably sized picture
+// before decoding it; StretchBlt stretches by nearest samples; PNG out.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "core/errors.h"
+#include "picture_files.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/picture.h"
+#include "platform/gdi/png.h"
+
+namespace platform::testing {
+namespace {
+
+Rgba8 Corners(int x, int y) {
+  return {std::uint8_t(x == 0 ? 255 : 0), std::uint8_t(y == 0 ? 255 : 0), 40, 255};
+}
+
+TEST(LoadPicture, ReadsABmpWithItsHiMetricSize) {
+  const auto picture = LoadPicture(WriteFile("marionette-4x2.bmp", Bmp24(4, 2, Corners)));
+  EXPECT_EQ(picture->Width, PixelsToHiMetric(4));
+  EXPECT_EQ(picture->Height, PixelsToHiMetric(2));
+  ASSERT_EQ(picture->Handle->width, 4);
+  EXPECT_EQ(picture->Handle->pixels[0].r, 255);
+  EXPECT_EQ(picture->Handle->pixels[0].g, 255);
+  EXPECT_EQ(picture->Handle->pixels[5].r, 0);
+  EXPECT_EQ(picture->Handle->pixels[5].g, 0);
+}
+
+TEST(LoadPicture, HiMetricAt96PixelsPerInch) {
+  EXPECT_EQ(PixelsToHiMetric(256), 6773);
+  EXPECT_EQ(PixelsToHiMetric(96), 2540);
+}
+
+TEST(LoadPicture, ReadsAJpeg) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 24, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 200, 30, 30));
+  const std::string path = (std::filesystem::temp_directory_path() / "marionette-40x24.jpg").string();
+  ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 90), 0);
+  SDL_FreeSurface(s);
+  const auto picture = LoadPicture(path);
+  EXPECT_EQ(picture->Handle->width, 40);
+  EXPECT_EQ(picture->Handle->height, 24);
+  EXPECT_NEAR(picture->Handle->pixels[100].r, 200, 8);
+}
+
+struct BadFile {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+};
+
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> b, std::size_t keep) {
+  b.resize(keep);
+  return b;
+}
+
+std::vector<std::uint8_t> HugeBmp() {
+  std::vector<std::uint8_t> b = Bmp24(2, 2, Corners);
+  b[18] = 0x00; b[19] = 0x00; b[20] = 0x01; b[21] = 0x00;  // width 65536
+  return b;
+}
+
+std::vector<std::uint8_t> JpegWithoutEnd() {
+  return {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+}
+
+std::vector<std::uint8_t> HugeJpeg() {
+  return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, 0x7F, 0xFF, 0x7F, 0xFF, 3, 1, 0x22, 0, 2, 0x11, 1,
+          3, 0x11, 1, 0xFF, 0xD9};
+}
+
+class Refused : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(Refused, WithAFileError) {
+  const std::string path = WriteFile(std::string("marionette-") + GetParam().name, GetParam().bytes);
+  EXPECT_THROW(LoadPicture(path), core::FileError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Refused,
+    ::testing::Values(BadFile{"text.bmp", {'h', 'e', 'l', 'l', 'o', '\n'}},
+                      BadFile{"empty.bmp", {}},
+                      BadFile{"cut-header.bmp", Cut(Bmp24(8, 8, Corners), 20)},
+                      BadFile{"cut-rows.bmp", Cut(Bmp24(8, 8, Corners), 54 + 24 * 5)},
+                      BadFile{"huge.bmp", HugeBmp()},
+                      BadFile{"cut.jpg", JpegWithoutEnd()},
+                      BadFile{"huge.jpg", HugeJpeg()}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(LoadPicture, MissingFile) {
+  EXPECT_THROW(LoadPicture("/nonexistent/marionette.bmp"), core::FileError);
+}
+
+TEST(StretchBlt, StretchesTheWholePictureByNearestSamples) {
+  const auto picture = LoadPicture(WriteFile("marionette-2x1.bmp", Bmp24(2, 1, Corners)));
+  auto pixels = std::make_shared<PixelBuffer>(6, 3, PixelFormat::Rgb565);
+  const HDC target = std::make_shared<DeviceContext>(pixels);
+  const HDC memory = CreateCompatibleDC(nullptr);
+  SelectObject(memory, picture->Handle);
+  ASSERT_TRUE(StretchBlt(target, 0, 0, 6, 3, memory, 0, 0, 2, 1, SRCCOPY));
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      EXPECT_EQ(ToRgba8(pixels->Row(y)[x], PixelFormat::Rgb565).r, x < 3 ? 255 : 0) << x << "," << y;
+    }
+  }
+  // A source rectangle larger than the picture reads nothing outside it.
+  EXPECT_TRUE(StretchBlt(target, 0, 0, 6, 3, memory, 0, 0, 3, 2, SRCCOPY));
+  DeleteDC(memory);
+}
+
+TEST(WritePng, WritesTheSurfacePicture) {
+  PixelBuffer pixels(3, 2, PixelFormat::Rgb565);
+  pixels.pixels = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0xF800};
+  const std::string path = (std::filesystem::temp_directory_path() / "marionette-out.png").string();
+  WritePng(path, pixels.View());
+  const auto back = LoadPicture(path);
+  ASSERT_EQ(back->Handle->width, 3);
+  EXPECT_EQ(back->Handle->pixels[0].r, 255);
+  EXPECT_EQ(back->Handle->pixels[1].g, 255);
+  EXPECT_EQ(back->Handle->pixels[2].b, 255);
+  EXPECT_THROW(WritePng("/nonexistent/dir/out.png", pixels.View()), core::FileError);
+}
+
+}  // namespace
+}  // namespace platform::testing
