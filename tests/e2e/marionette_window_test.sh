@@ -65,17 +65,17 @@ yellow_pixels() {
     -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:
 }
 
-# The skeleton modes draw the bones as yellow lines over the ground's light corner texel.
+# The skeleton modes draw the bones as yellow lines, modulated by a light texel of the ground.
 wait_yellow() {
-  local wait=${1:-5} deadline count=""
-  deadline=$(xvfb__deadline "$wait")
+  local deadline count=""
+  deadline=$(xvfb__deadline 5)
   while xvfb__before "$deadline"; do
     xvfb_screenshot "$XVFB_WORK/screen.png"
     count=$(yellow_pixels "$XVFB_WORK/screen.png")
     [ "$count" -ge 30 ] && return 0
     sleep 0.05
   done
-  xvfb_fail "no skeleton lines around the character: $count yellow pixels"
+  xvfb_fail "no skeleton lines around the character after 5 s: $count yellow pixels"
 }
 
 expect_exit_within_a_second() {
