@@ -45,19 +45,35 @@ differing_pixels() {
   compare -metric AE -fuzz 3% "$1[$3]" "$2[$3]" null: 2>&1 || true
 }
 
-# Waits until REGION of the screen matches the standing picture, or differs from it.
+# Waits until REGION of the screen is the same as in PICTURE (default: the
+# offscreen one), or differs from it.
 wait_region() {
-  local region=$1 want=$2 wait=${3:-5} deadline count=""
+  local region=$1 want=$2 wait=${3:-5} picture=${4:-$XVFB_WORK/standing.png} deadline count=""
   deadline=$(xvfb__deadline "$wait")
   while xvfb__before "$deadline"; do
     xvfb_screenshot "$XVFB_WORK/screen.png"
-    count=$(differing_pixels "$XVFB_WORK/screen.png" "$XVFB_WORK/standing.png" "$region")
+    count=$(differing_pixels "$XVFB_WORK/screen.png" "$picture" "$region")
     if { [ "$want" = same ] && [ "$count" -eq 0 ]; } || { [ "$want" = different ] && [ "$count" -gt 100 ]; }; then
       return 0
     fi
     sleep 0.05
   done
-  xvfb_fail "region $region is not $want from the offscreen picture: $count pixels differ"
+  xvfb_fail "region $region is not $want from ${picture##*/}: $count pixels differ"
+}
+
+# Holding an arrow turns or moves the character, and the camera aimed at it
+# turns: the ground seen below it changes. Once the key is up it stays.
+check_arrow() {
+  local key=$1
+  xvfb_screenshot "$XVFB_WORK/before.png"
+  xvfb_hold "$key"
+  sleep 0.6
+  xvfb_release "$key"
+  wait_region "$ground" different 2 "$XVFB_WORK/before.png"
+  sleep 0.1
+  xvfb_screenshot "$XVFB_WORK/after.png"
+  sleep 0.3
+  wait_region "$ground" same 0.5 "$XVFB_WORK/after.png"
 }
 
 yellow_pixels() {
@@ -99,11 +115,10 @@ wait_yellow
 wait_region "$ground" same 1
 xvfb_tap space
 
-xvfb_hold Up
-sleep 1
-xvfb_release Up
-# The camera has turned after the character: the ground seen under it is another.
-wait_region "$ground" different 2
+for key in Up Left Right Down; do
+  check_arrow "$key"
+done
+wait_region "$ground" different 1
 wait_region "$sky" same 1
 
 xvfb_hold Escape
