@@ -67,7 +67,7 @@ check_arrow() {
   local key=$1
   xvfb_screenshot "$XVFB_WORK/before.png"
   xvfb_hold "$key"
-  sleep 0.6
+  sleep 0.3
   xvfb_release "$key"
   wait_region "$ground" different 2 "$XVFB_WORK/before.png"
   sleep 0.1
@@ -115,9 +115,17 @@ wait_yellow
 wait_region "$ground" same 1
 xvfb_tap space
 
-for key in Up Left Right Down; do
+for key in Up Left Right Down shift+Up; do
   check_arrow "$key"
 done
+# Other keys, with or without modifiers, change nothing and do not end the program.
+xvfb_screenshot "$XVFB_WORK/before.png"
+for key in a Return Tab ctrl+c shift+x; do
+  xvfb_tap "$key"
+done
+sleep 0.3
+wait_region "$ground" same 0.5 "$XVFB_WORK/before.png"
+xvfb__program_running || xvfb_fail "marionette ended on a key other than Escape"
 wait_region "$ground" different 1
 wait_region "$sky" same 1
 
