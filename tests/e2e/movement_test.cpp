@@ -108,10 +108,17 @@ TEST_P(MovementTest, TheCharacterIsWhereTheKeysTookItAndInView) {
   const std::vector<Hold>& holds = GetParam().holds;
   const Place character = PlaceAfter(holds, kFrame - 1);
   const ScreenPoint feet = Project({character.x, 0, character.z}, PlaceAfter(holds, kFrame - 2));
-  const Mask body = BodyPixels({.frames = kFrame, .frame_ms = kFrameMs, .keys = Script(holds)});
-  ASSERT_GT(body.Count(), 0);
-  EXPECT_NEAR(body.Bounds().bottom - 1, feet.y, 5);
-  EXPECT_NEAR(body.MeanColumn(), feet.x, 15);
+  const Figure figure = ShotFigure({.frames = kFrame, .frame_ms = kFrameMs, .keys = Script(holds)});
+  ASSERT_GT(figure.body.Count(), 0);
+  EXPECT_NEAR(figure.body.Bounds().bottom - 1, feet.y, 5);
+  EXPECT_NEAR(figure.body.MeanColumn(), feet.x, 15);
+  int sky_seen = 0;
+  for (int y = kSkyBand.top; y < kSkyBand.bottom; ++y) {
+    for (int x = kSkyBand.left; x < kSkyBand.right; ++x) {
+      sky_seen += !figure.body.At(x, y) && figure.picture.At(x, y) != 0 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(sky_seen, 0) << "pixels above the horizon that are neither black nor the character";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +139,7 @@ class TurningTest : public ShotTest {};
 TEST_F(TurningTest, LeftAndRightTurnTheFigureOnTheSpot) {
   constexpr int kTurnFrame = 10;
   const auto body = [](const char* keys) {
-    return BodyPixels({.frames = kTurnFrame, .frame_ms = kFrameMs, .keys = keys});
+    return ShotFigure({.frames = kTurnFrame, .frame_ms = kFrameMs, .keys = keys}).body;
   };
   const Mask standing = body(""), left = body("1-9:left"), right = body("1-9:right");
   for (const Mask* turned : {&left, &right}) {

@@ -11,8 +11,9 @@ constexpr Rect kTitleArea{0, 384, 192, 480};
 // character stands where it starts (its feet are well above them, the help
 // texts and the title below).
 constexpr Rect kGroundBand{0, 300, kScreenWidth, 380};
-// Rows above the horizon: sky, apart from the character and the frame rate.
-constexpr Rect kSkyBand{0, 0, kScreenWidth, 230};
+// Rows below the frame rate and above the horizon, where the camera, level at
+// the height of 20, sees nothing but the character from the second picture on.
+constexpr Rect kSkyBand{0, 16, kScreenWidth, 240};
 
 // A pixel of a skeleton line: yellow modulated by a light texel, so no blue and
 // much red and green. The title area is left out (its colours add up).
@@ -31,14 +32,21 @@ inline Mask LinePixels(const Picture& picture) {
   return mask;
 }
 
-// The pixels of the body parts in the picture of `settings`: those that change
+struct Figure {
+  Picture picture;
+  Mask body;  // the pixels of the body parts
+};
+
+// The picture of `settings` and the pixels of its body parts: those that change
 // when every body part's picture is replaced by one of another colour.
-inline Mask BodyPixels(const ShotSettings& settings) {
+inline Figure ShotFigure(const ShotSettings& settings) {
   const FolderCopy magenta_body;
   magenta_body.PaintBody({255, 0, 255, 255});
   ShotSettings repainted = settings;
   repainted.dir = magenta_body.Path();
-  return Differences(ShotPicture(settings), ShotPicture(repainted));
+  Picture picture = ShotPicture(settings);
+  Mask body = Differences(picture, ShotPicture(repainted));
+  return {std::move(picture), std::move(body)};
 }
 
 }  // namespace marionette::e2e
