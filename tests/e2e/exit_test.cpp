@@ -74,7 +74,9 @@ void Spoil(const FolderCopy& folder, const FileCase& test) {
   switch (test.fault) {
     case Fault::Missing: std::filesystem::remove(path); break;
     case Fault::CutShort: std::filesystem::resize_file(path, 40); break;
-    case Fault::NotItsKind: std::ofstream(path, std::ios::trunc) << "not a character file nor a picture\n"; break;
+    case Fault::NotItsKind:
+      std::ofstream(path, std::ios::trunc) << "not a character file nor a picture\n";
+      break;
   }
 }
 
@@ -87,18 +89,20 @@ TEST_P(BadFileTest, EndsTheRunWithStatusOneAndALineNamingTheFile) {
   EXPECT_EQ(shot.run.output, "");
   EXPECT_EQ(CountLines(shot.run.errors), 1) << shot.run.errors;
   EXPECT_EQ(shot.run.errors.rfind("marionette: ", 0), 0u) << shot.run.errors;
-  EXPECT_NE(shot.run.errors.find(folder.File(GetParam().file)), std::string::npos) << shot.run.errors;
+  EXPECT_NE(shot.run.errors.find(folder.File(GetParam().file)), std::string::npos)
+      << shot.run.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFileTest,
-    ::testing::Values(FileCase{"heros.ani", Fault::Missing}, FileCase{"heros.ani", Fault::CutShort},
-                      FileCase{"heros.ani", Fault::NotItsKind}, FileCase{"tete2.bmp", Fault::Missing},
-                      FileCase{"tete2.bmp", Fault::CutShort}, FileCase{"peau.bmp", Fault::Missing},
-                      FileCase{"peau.bmp", Fault::NotItsKind}, FileCase{"pied.bmp", Fault::Missing},
-                      FileCase{"pied.bmp", Fault::CutShort}, FileCase{"texture.jpg", Fault::Missing},
-                      FileCase{"texture.jpg", Fault::CutShort}, FileCase{"texture.jpg", Fault::NotItsKind},
-                      FileCase{"title4.jpg", Fault::Missing}, FileCase{"title4.jpg", Fault::CutShort}));
+    ::testing::Values(
+        FileCase{"heros.ani", Fault::Missing}, FileCase{"heros.ani", Fault::CutShort},
+        FileCase{"heros.ani", Fault::NotItsKind}, FileCase{"tete2.bmp", Fault::Missing},
+        FileCase{"tete2.bmp", Fault::CutShort}, FileCase{"peau.bmp", Fault::Missing},
+        FileCase{"peau.bmp", Fault::NotItsKind}, FileCase{"pied.bmp", Fault::Missing},
+        FileCase{"pied.bmp", Fault::CutShort}, FileCase{"texture.jpg", Fault::Missing},
+        FileCase{"texture.jpg", Fault::CutShort}, FileCase{"texture.jpg", Fault::NotItsKind},
+        FileCase{"title4.jpg", Fault::Missing}, FileCase{"title4.jpg", Fault::CutShort}));
 
 // Without a display the demo has no window to open: it says so and ends.
 TEST(NoDisplayTest, MarionetteEndsWithStatusOneAndOneLine) {

@@ -16,8 +16,8 @@ using FirstFrameTest = ShotTest;
 TEST_F(FirstFrameTest, ShowsNoGroundUntilTheCameraIsSet) {
   const FolderCopy grey_ground;
   grey_ground.Paint("texture.jpg", {128, 128, 128, 255});
-  EXPECT_EQ(Differences(ShotPicture({.frames = 1}), ShotPicture({.dir = grey_ground.Path()})).Count(),
-            0);
+  EXPECT_EQ(
+      Differences(ShotPicture({.frames = 1}), ShotPicture({.dir = grey_ground.Path()})).Count(), 0);
   const int band = kGroundBand.right * (kGroundBand.bottom - kGroundBand.top);
   EXPECT_GT(CountDifferences(ShotPicture({.frames = 2}),
                              ShotPicture({.dir = grey_ground.Path(), .frames = 2}), kGroundBand),
@@ -26,7 +26,8 @@ TEST_F(FirstFrameTest, ShowsNoGroundUntilTheCameraIsSet) {
 
 TEST_F(FirstFrameTest, TheToolsOwnFolderIsTheDefault) {
   if (ProgramFiles() != MARIONETTE_PROGRAM_DIR) GTEST_SKIP() << "runs on other files";
-  EXPECT_EQ(Differences(ShotPicture({.dir = "", .frames = 2}), ShotPicture({.frames = 2})).Count(), 0);
+  EXPECT_EQ(Differences(ShotPicture({.dir = "", .frames = 2}), ShotPicture({.frames = 2})).Count(),
+            0);
 }
 
 // The animation advances by the measured frame time: a clock that stands
@@ -60,14 +61,13 @@ TEST_P(FirstFrameKeysTest, MoveOnlyOnceAFrameTimeIsMeasured) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, FirstFrameKeysTest,
-                         ::testing::Values(EarlyKeyCase{"1:up", false}, EarlyKeyCase{"1:down", false},
-                                           EarlyKeyCase{"1:left", false},
-                                           EarlyKeyCase{"1:right", false},
-                                           EarlyKeyCase{"1:up,1:left", false},
-                                           EarlyKeyCase{"1:space", true}, EarlyKeyCase{"2:up", true},
-                                           EarlyKeyCase{"2:left", true}, EarlyKeyCase{"2:right", true},
-                                           EarlyKeyCase{"2:down", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FirstFrameKeysTest,
+    ::testing::Values(EarlyKeyCase{"1:up", false}, EarlyKeyCase{"1:down", false},
+                      EarlyKeyCase{"1:left", false}, EarlyKeyCase{"1:right", false},
+                      EarlyKeyCase{"1:up,1:left", false}, EarlyKeyCase{"1:space", true},
+                      EarlyKeyCase{"2:up", true}, EarlyKeyCase{"2:left", true},
+                      EarlyKeyCase{"2:right", true}, EarlyKeyCase{"2:down", true}));
 
 }  // namespace
 }  // namespace marionette::e2e

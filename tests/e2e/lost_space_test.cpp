@@ -77,8 +77,7 @@ TEST_F(LostSpaceTest, APressReleasedBeforeTheKeysAreAppliedIsLost) {
       {4, HandOver::BeforeFlip, false},
   };
   std::vector<int> modes;
-  const int status =
-      RunProgram(std::make_unique<HandOverWindow>(events, 5, modes), ProgramFiles());
+  const int status = RunProgram(std::make_unique<HandOverWindow>(events, 5, modes), ProgramFiles());
   EXPECT_EQ(status, 0);
   EXPECT_EQ(modes, (std::vector<int>{0, 0, 0, 1, 1}));
   EXPECT_FALSE(SpaceKey);

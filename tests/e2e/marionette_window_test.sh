@@ -13,10 +13,7 @@ xvfb_require_tools
 
 files=${MARIONETTE_E2E_FILES:-${program%/*}}
 for name in heros.ani tete2.bmp peau.bmp pied.bmp texture.jpg title4.jpg; do
-  if [ ! -e "$files/$name" ]; then
-    echo "skipped: $files has no $name (make-assets writes the program's files)"
-    exit 77
-  fi
+  [ -e "$files/$name" ] || xvfb_fail "$files has no $name (the build writes it with make-assets)"
 done
 
 xvfb_start 640x480x16

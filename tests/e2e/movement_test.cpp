@@ -33,7 +33,9 @@ struct Vec {
   double x, y, z;
   Vec operator-(const Vec& o) const { return {x - o.x, y - o.y, z - o.z}; }
   double Dot(const Vec& o) const { return x * o.x + y * o.y + z * o.z; }
-  Vec Cross(const Vec& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+  Vec Cross(const Vec& o) const {
+    return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
+  }
   Vec Unit() const {
     const double length = std::sqrt(Dot(*this));
     return {x / length, y / length, z / length};
@@ -61,8 +63,10 @@ Place PlaceAfter(const std::vector<Hold>& holds, int last_frame) {
     if (held("right", frame)) place.heading = static_cast<float>(place.heading - 0.001 * delta);
     for (const auto& [key, sign] : {std::pair{"up", 1.0}, std::pair{"down", -1.0}}) {
       if (!held(key, frame)) continue;
-      place.x = static_cast<float>(place.x + sign * 0.01 * (delta * std::cos(double{place.heading})));
-      place.z = static_cast<float>(place.z + sign * 0.01 * (delta * std::sin(double{place.heading})));
+      place.x =
+          static_cast<float>(place.x + sign * 0.01 * (delta * std::cos(double{place.heading})));
+      place.z =
+          static_cast<float>(place.z + sign * 0.01 * (delta * std::sin(double{place.heading})));
     }
     if (place.heading > 6.283184f) place.heading = static_cast<float>(place.heading - 6.283184);
     if (place.heading < 0) place.heading = static_cast<float>(place.heading + 6.283184);
@@ -75,7 +79,8 @@ Place PlaceAfter(const std::vector<Hold>& holds, int last_frame) {
 // eye's height, a quarter turn of view on both axes over 640 x 480 pixels.
 ScreenPoint Project(const Vec& point, const Place& aim) {
   const Vec eye{100, 20, 100};
-  const Vec target{aim.x + std::cos(double{aim.heading}), 20, aim.z + std::sin(double{aim.heading})};
+  const Vec target{aim.x + std::cos(double{aim.heading}), 20,
+                   aim.z + std::sin(double{aim.heading})};
   const Vec forward = (target - eye).Unit();
   const Vec right = Vec{0, 1, 0}.Cross(forward).Unit();
   const Vec up = forward.Cross(right);
@@ -127,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"Down", {{"down", 1, 99}}},
                       MoveCase{"LeftThenUp", {{"left", 1, 16}, {"up", 17, 99}}},
                       MoveCase{"RightThenUp", {{"right", 1, 16}, {"up", 17, 99}}},
-                      MoveCase{"LeftAndRightWithUp", {{"left", 1, 99}, {"right", 1, 99}, {"up", 1, 99}}},
+                      MoveCase{"LeftAndRightWithUp",
+                               {{"left", 1, 99}, {"right", 1, 99}, {"up", 1, 99}}},
                       MoveCase{"UpAndDown", {{"up", 1, 99}, {"down", 1, 99}}},
                       // past a full turn: the heading comes back into range
                       MoveCase{"FullTurnThenUp", {{"left", 1, 71}, {"up", 72, 99}}}),

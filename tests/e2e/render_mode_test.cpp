@@ -103,13 +103,13 @@ TEST_P(SpaceTest, AdvancesTheModeOncePerKeyDown) {
             0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, SpaceTest,
-    ::testing::Values(SpaceCase{"1:space,2:space,3:space", 0}, SpaceCase{"3:space", 1},
-                      SpaceCase{"1:space,3:space", 2}, SpaceCase{"1-4:space", 1},
-                      // a second key-down while held, as auto-repeat gives
-                      SpaceCase{"1-4:space,2:space", 2},
-                      SpaceCase{"1:space,2:space,3:space,4:space", 1}));
+INSTANTIATE_TEST_SUITE_P(Presses, SpaceTest,
+                         ::testing::Values(SpaceCase{"1:space,2:space,3:space", 0},
+                                           SpaceCase{"3:space", 1}, SpaceCase{"1:space,3:space", 2},
+                                           SpaceCase{"1-4:space", 1},
+                                           // a second key-down while held, as auto-repeat gives
+                                           SpaceCase{"1-4:space,2:space", 2},
+                                           SpaceCase{"1:space,2:space,3:space,4:space", 1}));
 
 }  // namespace
 }  // namespace marionette::e2e

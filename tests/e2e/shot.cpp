@@ -27,8 +27,15 @@ Shot TakeShot(const ShotSettings& settings) {
   close(descriptor);
   std::filesystem::remove(out);
   Shot shot;
-  std::vector<std::string> args{"shot", "--frames", std::to_string(settings.frames), "--frame-ms",
-                                std::to_string(settings.frame_ms), "--keys", settings.keys, "--out", out};
+  std::vector<std::string> args{"shot",
+                                "--frames",
+                                std::to_string(settings.frames),
+                                "--frame-ms",
+                                std::to_string(settings.frame_ms),
+                                "--keys",
+                                settings.keys,
+                                "--out",
+                                out};
   if (!settings.dir.empty()) args.insert(args.end(), {"--dir", settings.dir});
   shot.run = testing::RunTool(MARIONETTE_TOOL, args);
   if (std::filesystem::exists(out)) {
@@ -44,8 +51,9 @@ Picture ShotPicture(const ShotSettings& settings) {
   if (!shot.picture) {
     ADD_FAILURE() << "no picture of frame " << settings.frames << " with keys \"" << settings.keys
                   << "\": " << shot.run.errors;
-    return Picture{kScreenWidth, kScreenHeight,
-                   std::vector<std::uint16_t>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight)};
+    return Picture{
+        kScreenWidth, kScreenHeight,
+        std::vector<std::uint16_t>(static_cast<std::size_t>(kScreenWidth) * kScreenHeight)};
   }
   EXPECT_EQ(shot.picture->width, kScreenWidth);
   EXPECT_EQ(shot.picture->height, kScreenHeight);
@@ -64,7 +72,8 @@ FolderCopy::~FolderCopy() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-void FolderCopy::Paint(const std::string& name, platform::Rgba8 colour, int width, int height) const {
+void FolderCopy::Paint(const std::string& name, platform::Rgba8 colour, int width,
+                       int height) const {
   WriteUniformPicture(File(name), width, height, colour);
 }
 
@@ -75,7 +84,7 @@ void FolderCopy::PaintBody(platform::Rgba8 colour) const {
 void ShotTest::SetUp() {
   for (const char* name : kProgramFiles) {
     if (!std::filesystem::exists(ProgramFiles() + "/" + name)) {
-      GTEST_SKIP() << ProgramFiles() << " has no " << name << " (make-assets writes the program's files)";
+      FAIL() << ProgramFiles() << " has no " << name << " (the build writes it with make-assets)";
     }
   }
 }

@@ -12,8 +12,8 @@
 namespace marionette::e2e {
 
 // The six files the program reads from its folder.
-inline const char* const kProgramFiles[] = {"heros.ani",   "tete2.bmp",  "peau.bmp",
-                                            "pied.bmp",    "texture.jpg", "title4.jpg"};
+inline const char* const kProgramFiles[] = {"heros.ani", "tete2.bmp",   "peau.bmp",
+                                            "pied.bmp",  "texture.jpg", "title4.jpg"};
 
 // The folder whose files the runs use: the program's own folder, or the one
 // that MARIONETTE_E2E_FILES names (for trying other files).
@@ -47,7 +47,8 @@ class FolderCopy {
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
   // Replaces one of the files by a picture of one colour.
-  void Paint(const std::string& name, platform::Rgba8 colour, int width = 256, int height = 256) const;
+  void Paint(const std::string& name, platform::Rgba8 colour, int width = 256,
+             int height = 256) const;
   // Replaces the three body-part pictures, so that every body part changes colour.
   void PaintBody(platform::Rgba8 colour) const;
 
@@ -55,8 +56,8 @@ class FolderCopy {
   std::string path_;
 };
 
-// Runs that need the program's files skip, with the reason, when they are not
-// there yet (the build writes them).
+// Runs that need the program's files: without them the test fails at once,
+// saying which one is missing.
 class ShotTest : public ::testing::Test {
  protected:
   void SetUp() override;

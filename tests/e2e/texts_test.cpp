@@ -46,7 +46,8 @@ Comparison Compare(const Picture& picture, const Text& text) {
   const Rect bounds = drawn.Bounds();
   EXPECT_FALSE(bounds.Empty()) << '"' << text.text << "\" draws nothing";
   const Rect around{std::max(bounds.left - 3, 0), std::max(bounds.top - 3, 0),
-                    std::min(bounds.right + 3, kScreenWidth), std::min(bounds.bottom + 3, kScreenHeight)};
+                    std::min(bounds.right + 3, kScreenWidth),
+                    std::min(bounds.bottom + 3, kScreenHeight)};
   Comparison comparison;
   for (int y = around.top; y < around.bottom; ++y) {
     for (int x = around.left; x < around.right; ++x) {
@@ -88,7 +89,8 @@ TEST_F(FirstPictureTextTest, IsExactlyTheDrawnText) {
   const Picture picture = ShotPicture({.frames = 1});
   EXPECT_EQ(Compare(picture, {200, 400, kRenderHelp}).exact_mismatches, 0);
   EXPECT_EQ(Compare(picture, {200, 420, kMoveHelp}).exact_mismatches, 0);
-  EXPECT_GT(Compare(picture, {200, 420, "Arrow keys / Fleches : Move / Bouge"}).exact_mismatches, 0);
+  EXPECT_GT(Compare(picture, {200, 420, "Arrow keys / Fleches : Move / Bouge"}).exact_mismatches,
+            0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HelpTextTest,

@@ -22,11 +22,14 @@ class TitleOverlayTest : public ShotTest {
     black_title_.emplace();
     black_title_->Paint("title4.jpg", {0, 0, 0, 255});
     const Picture black = ReadPng(black_title_->File("title4.jpg"));
-    ASSERT_TRUE(std::all_of(black.pixels.begin(), black.pixels.end(), [](auto p) { return p == 0; }));
+    ASSERT_TRUE(
+        std::all_of(black.pixels.begin(), black.pixels.end(), [](auto p) { return p == 0; }));
   }
 
   // The same run with the title picture all black: the scene as it is beneath the title.
-  Picture Beneath(int frames) const { return ShotPicture({.dir = black_title_->Path(), .frames = frames}); }
+  Picture Beneath(int frames) const {
+    return ShotPicture({.dir = black_title_->Path(), .frames = frames});
+  }
 
   std::optional<FolderCopy> black_title_;
 };
@@ -52,8 +55,10 @@ TEST_F(TitleOverlayTest, AddsItsColoursOntoTheGround) {
   int compared = 0, brightened = 0;
   for (int y = kTitleArea.top; y < kTitleArea.bottom; ++y) {
     for (int x = kTitleArea.left; x < kTitleArea.right; ++x) {
-      const auto first = Channels(title_first.At(x, y)), under_first = Channels(beneath_first.At(x, y));
-      const auto second = Channels(title_second.At(x, y)), under_second = Channels(beneath_second.At(x, y));
+      const auto first = Channels(title_first.At(x, y)),
+                 under_first = Channels(beneath_first.At(x, y));
+      const auto second = Channels(title_second.At(x, y)),
+                 under_second = Channels(beneath_second.At(x, y));
       for (int c = 0; c < 3; ++c) {
         ASSERT_GE(second[c], under_second[c]) << "at " << x << ", " << y << ", channel " << c;
         brightened += second[c] > under_second[c] ? 1 : 0;
@@ -65,7 +70,8 @@ TEST_F(TitleOverlayTest, AddsItsColoursOntoTheGround) {
       }
     }
   }
-  const int channels = 3 * (kTitleArea.right - kTitleArea.left) * (kTitleArea.bottom - kTitleArea.top);
+  const int channels =
+      3 * (kTitleArea.right - kTitleArea.left) * (kTitleArea.bottom - kTitleArea.top);
   EXPECT_GT(compared, channels / 2);
   EXPECT_GT(brightened, channels / 20);
 }
