@@ -19,6 +19,7 @@ namespace {
 constexpr float kStep = 0.4f;
 constexpr double kSoleHeight = -150;
 constexpr double kWorldScale = 0.2, kLift = 30;
+constexpr double kRounding = 0.01;  // of the 32-bit transforms, in model units
 
 enum Bone { kPelvis = 1, kLeftThigh = 3, kLeftShin = 4, kRightThigh = 5, kRightShin = 6, kLeftUpperArm = 9 };
 
@@ -98,6 +99,7 @@ TEST_P(EveryAnimation, LoopsWithTheFeetOnTheGround) {
   for (const Sample& sample : playback.samples) {
     ASSERT_TRUE(sample.finite) << "at time " << sample.time;
     EXPECT_NEAR(sample.lowest, kSoleHeight, 5) << "at time " << sample.time;
+    EXPECT_GE(sample.lowest, kSoleHeight - kRounding) << "a sole through the ground at time " << sample.time;
   }
   const std::size_t first = playback.wraps[0], second = playback.wraps[1];
   ASSERT_EQ(playback.wraps[2] - second, second - first);

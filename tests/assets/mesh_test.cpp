@@ -60,8 +60,10 @@ TEST_P(GeneratedMesh, HandsOverWholeTrianglesOfDrawnVertices) {
   const std::int64_t drawn_indices = mesh.Indices.UpperBound();
   EXPECT_EQ(drawn_indices % 3, 0);
   ASSERT_LE(drawn_indices, static_cast<std::int64_t>(mesh.Indices.Count()));
-  EXPECT_GE(drawn_vertices, 200) << "a smooth part has a few hundred vertices";
-  EXPECT_LE(drawn_vertices, 1000);
+  // Coarse enough that the wireframe of a figure 100 pixels tall stays open,
+  // fine enough that the solid parts read as round.
+  EXPECT_GE(drawn_vertices, 40);
+  EXPECT_LE(drawn_vertices, 250);
   const std::int16_t* indices = mesh.Indices.Range(mesh.Indices.LowerBound(), mesh.Indices.UpperBound());
   for (std::int64_t i = 0; i < drawn_indices; ++i) {
     ASSERT_GE(indices[i], 0);
@@ -190,7 +192,7 @@ TEST_P(SplitMesh, IsLaidOutForTheTwoPictureFold) {
     }
     (in_front ? front : back)++;
   }
-  EXPECT_GT(front, 100);
+  EXPECT_GT(front, 40);
   EXPECT_EQ(front, back);
 }
 

@@ -132,6 +132,25 @@ TEST(Title, IsBrightColoursOnBlack) {
   for (int x : {0, title->w - 1}) EXPECT_LT(PixelAt(title.get(), x, 0).r, 12);
 }
 
+// Dark stones, so the cyan help text and the title added onto the ground
+// stand out; only the light corner stone is bright.
+TEST(Ground, IsDarkUnderTheTextAndTitle) {
+  const Picture ground = Decode("texture.jpg");
+  double sum = 0;
+  int bright = 0;
+  for (int y = 0; y < ground->h; ++y) {
+    for (int x = 0; x < ground->w; ++x) {
+      const Rgb p = PixelAt(ground.get(), x, y);
+      const int high = std::max({p.r, p.g, p.b});
+      sum += high;
+      if (high > 150) ++bright;
+    }
+  }
+  const int pixels = ground->w * ground->h;
+  EXPECT_LT(sum / pixels, 110);
+  EXPECT_LT(bright, pixels / 100);
+}
+
 TEST(AssetSet, IsByteIdenticalOnEveryRun) {
   const testing::FreshAssets again;
   for (const char* name : testing::kAssetNames) {

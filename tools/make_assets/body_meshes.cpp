@@ -15,37 +15,39 @@ const Point3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
 
 // Upright parts: rings along y from top to bottom, width along x, depth
 // along z (the front).
-TubeShape Upright(std::vector<Ring> rings, int segments, int ring_steps) {
+TubeShape Upright(std::vector<Ring> rings, int segments) {
   TubeShape shape;
   shape.along_axis = kY;
   shape.width_axis = kX;
   shape.depth_axis = kZ;
   shape.rings = std::move(rings);
   shape.segments = segments;
-  shape.ring_steps = ring_steps;
   return shape;
 }
+
+// The figure is about 100 pixels tall on screen, so a model unit is a third
+// of a pixel: rings some 12 to 20 units apart and 8 segments round a limb
+// leave the wireframe open while the flat-shaded solid still reads as round.
+// The torso and head have 12 segments, so the front centre (nose, chin, fly)
+// is a column of vertices.
+constexpr int kTrunkSegments = 12;
+constexpr int kLimbSegments = 8;
 
 TubeShape TorsoShape() {
   TubeShape shape = Upright(
       {
           {kTorsoTop, 0, 0, 0},
-          {99, 9, 8, 0},
-          {95, 14, 10, 0},
-          {90, 27, 12.5, 0},
-          {84, 32, 14.5, 0},
-          {74, 30, 17, 1},
-          {60, 27, 17.5, 2},
-          {44, 23.5, 15.5, 1},
-          {30, 22, 14.5, 0},
-          {14, 24, 15, 0},
-          {0, 27, 16.5, -0.5},
-          {-10, 26.5, 16, -0.5},
-          {-18, 21, 13, 0},
-          {-23, 11, 7, 0},
+          {96, 13, 10, 0},
+          {87, 30, 13.5, 0},
+          {70, 29.5, 17, 1.5},
+          {48, 24, 16, 1},
+          {27, 22.5, 14.5, 0},
+          {6, 26, 16, 0},
+          {-14, 24.5, 15, -0.3},
+          {-22, 12, 7.5, 0},
           {kTorsoBottom, 0, 0, 0},
       },
-      28, 1);
+      kTrunkSegments);
   shape.squareness = 2.4;
   return shape;
 }
@@ -54,20 +56,15 @@ TubeShape HeadShape() {
   TubeShape shape = Upright(
       {
           {kHeadTop, 0, 0, 2},
-          {54, 6, 7, 2},
-          {51, 11.5, 13, 2.5},
-          {46, 15, 17, 2.5},
-          {39, 16.5, 18.5, 2.5},
-          {31, 16, 18, 3},
-          {24, 14.5, 16.5, 3.5},
-          {18, 12, 14, 3.5},
-          {14, 9, 10.5, 2.5},
-          {11, 8.5, 8.5, 0.5},
-          {4, 8.5, 8.5, -0.5},
+          {51, 12, 13.5, 2.3},
+          {41, 16.3, 18.3, 2.5},
+          {kNoseY, 15.5, 17.5, 3.2},
+          {17, 11.5, 13.5, 3.2},
+          {8, 8.5, 8.5, 0},
           {-2, 9.5, 9, 0},
           {kHeadBottom, 0, 0, 0},
       },
-      28, 2);
+      kTrunkSegments);
   shape.bumps = {
       {kNoseY, kPi / 2, 3.5, 0.16, 3.5},  // nose
       {kEarY, 0, 4.5, 0.18, 3},           // ears
@@ -78,62 +75,46 @@ TubeShape HeadShape() {
 
 TubeShape UpperArmShape() {
   return Upright({{kUpperArmTop, 0, 0, 0},
-                  {8.5, 6, 6, 0},
-                  {5, 9, 9.5, 0},
-                  {0, 9.5, 10, 0},
-                  {-12, 8.5, 9, 0},
-                  {-30, 7.5, 7.5, 0},
-                  {-48, 6.5, 6.5, 0},
-                  {-55, 6, 6, 0},
-                  {-60, 4, 4, 0},
+                  {4, 9, 9.5, 0},
+                  {-18, 8.2, 8.6, 0},
+                  {-40, 6.9, 6.9, 0},
+                  {-57, 5.5, 5.5, 0},
                   {kUpperArmBottom, 0, 0, 0}},
-                 16, 2);
+                 kLimbSegments);
 }
 
 // The forearm ends in the hand, flat across (palm towards the thigh).
 TubeShape ForearmShape() {
   return Upright({{kForearmTop, 0, 0, 0},
-                  {5, 4.5, 4.5, 0},
-                  {2, 6, 6.5, 0},
-                  {-8, 6, 6.5, 0.5},
-                  {-25, 5, 5.5, 0},
+                  {0, 6, 6.5, 0.3},
+                  {-22, 5.2, 5.7, 0},
                   {-42, 4, 4.5, 0},
-                  {-46, 3.6, 5.5, 0},
-                  {-52, 3.8, 7, 0},
-                  {-58, 3.4, 6.5, 0},
-                  {-63, 2.5, 5, 0},
-                  {-66, 1.5, 3, 0},
+                  {-54, 3.7, 7, 0},
+                  {-64, 2.5, 5, 0},
                   {kForearmBottom, 0, 0, 0}},
-                 16, 2);
+                 kLimbSegments);
 }
 
 TubeShape ThighShape() {
   return Upright({{kThighTop, 0, 0, 0},
-                  {11, 7, 7, 0},
-                  {7, 11.5, 11.5, 0},
-                  {0, 13.5, 13.5, 0},
-                  {-10, 13, 13.5, 1},
-                  {-30, 11.5, 12, 0.5},
-                  {-50, 9.5, 10, 0},
-                  {-62, 8.5, 9, 0},
-                  {-68, 8.5, 9, 0},
-                  {-74, 6.5, 7, 0},
+                  {5, 12, 12, 0},
+                  {-14, 13, 13.5, 1},
+                  {-38, 11, 11.5, 0.3},
+                  {-60, 8.8, 9.3, 0},
+                  {-72, 7.5, 8, 0},
                   {kThighBottom, 0, 0, 0}},
-                 16, 2);
+                 kLimbSegments);
 }
 
 TubeShape ShinShape() {
   return Upright({{kShinTop, 0, 0, 0},
-                  {7, 5.5, 5.5, 0},
-                  {3, 8, 8.5, 0},
-                  {-4, 8.5, 9, 0},
+                  {1, 8, 8.5, 0},
                   {-18, 8, 9, -1},
-                  {-35, 6.5, 7, 0},
-                  {-52, 5.5, 5.5, 0},
-                  {-62, 5.5, 5.5, 0},
-                  {-66, 4, 4, 0},
+                  {-38, 6.5, 7, 0},
+                  {-58, 5.3, 5.3, 0},
+                  {-65, 4.5, 4.5, 0},
                   {kShinBottom, 0, 0, 0}},
-                 16, 2);
+                 kLimbSegments);
 }
 
 // The shoe runs from the heel to the toe along z; its cross-section is
@@ -143,12 +124,10 @@ TubeShape FootShape() {
   shape.along_axis = kZ;
   shape.width_axis = kX;
   shape.depth_axis = kY;
-  shape.rings = {{kHeelBack, 0, 0, -6},     {-10, 4.5, 4.5, -6.5}, {-7, 6.5, 6.5, -5.5},
-                 {-2, 7, 8.5, -4},          {6, 7.5, 7, -5},       {14, 8, 5.5, -6.5},
-                 {22, 8, 4.5, -7.5},        {28, 6.5, 3.5, -8.5},  {31, 3.5, 2.5, -9},
+  shape.rings = {{kHeelBack, 0, 0, -6},  {-8.5, 6, 6, -6},      {-2, 7, 8.5, -4},
+                 {8, 7.7, 6.5, -5.5},    {20, 8, 4.8, -7.3},    {28.5, 6, 3.3, -8.6},
                  {kToeFront, 0, 0, -9.5}};
-  shape.segments = 16;
-  shape.ring_steps = 2;
+  shape.segments = kLimbSegments;
   shape.squareness = 2.6;
   shape.floor = -kAnkleHeight;
   return shape;

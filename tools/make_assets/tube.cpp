@@ -10,45 +10,6 @@ namespace {
 
 constexpr double kFullTurn = 2 * std::numbers::pi;
 
-double CatmullRom(double p0, double p1, double p2, double p3, double t) {
-  const double t2 = t * t;
-  const double t3 = t2 * t;
-  return 0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 +
-                (3 * p1 - p0 - 3 * p2 + p3) * t3);
-}
-
-// The control ring beyond an end mirrors its neighbour through the axis, so
-// the surface meets the pole at a right angle: a round cap, not a cone.
-Ring ControlRing(const std::vector<Ring>& rings, int index) {
-  const int last = static_cast<int>(rings.size()) - 1;
-  if (index >= 0 && index <= last) return rings[index];
-  Ring mirrored = rings[index < 0 ? 1 : last - 1];
-  const Ring& pole = rings[index < 0 ? 0 : last];
-  mirrored.along = 2 * pole.along - mirrored.along;
-  mirrored.width = -mirrored.width;
-  mirrored.depth = -mirrored.depth;
-  return mirrored;
-}
-
-std::vector<Ring> SampleRings(const TubeShape& shape) {
-  const int intervals = static_cast<int>(shape.rings.size()) - 1;
-  std::vector<Ring> samples;
-  for (int i = 0; i < intervals; ++i) {
-    const Ring r0 = ControlRing(shape.rings, i - 1), r1 = ControlRing(shape.rings, i);
-    const Ring r2 = ControlRing(shape.rings, i + 1), r3 = ControlRing(shape.rings, i + 2);
-    for (int step = 0; step < shape.ring_steps; ++step) {
-      const double t = static_cast<double>(step) / shape.ring_steps;
-      samples.push_back({CatmullRom(r0.along, r1.along, r2.along, r3.along, t),
-                         std::max(0.0, CatmullRom(r0.width, r1.width, r2.width, r3.width, t)),
-                         std::max(0.0, CatmullRom(r0.depth, r1.depth, r2.depth, r3.depth, t)),
-                         CatmullRom(r0.shift_depth, r1.shift_depth, r2.shift_depth,
-                                    r3.shift_depth, t)});
-    }
-  }
-  samples.push_back(shape.rings.back());
-  return samples;
-}
-
 // Cosine and sine that are exactly 0 or +-1 at the quarter turns, so seams
 // and halves meet at bit-identical points.
 double Snap(double value) { return std::abs(value) < 1e-12 ? 0.0 : value; }
@@ -83,7 +44,7 @@ Point3 TubePoint(const TubeShape& shape, const Ring& ring, double angle) {
 // between (the seam column twice).
 struct TubeGrid {
   int columns;
-  int rings;  // sampled rings, poles included
+  int rings;  // poles included
   int RingVertex(int ring, int column) const { return columns + (ring - 1) * (columns + 1) + column; }
   int TopPole(int column) const { return column; }
   int BottomPole(int column) const { return RingVertex(rings - 1, 0) + column; }
@@ -107,13 +68,13 @@ void AddTriangles(Surface& surface, const TubeGrid& grid) {
 
 // Turns every triangle round when the parametrisation happens to face
 // inwards: checked on a quad of a middle ring against the axis.
-void FaceOutwards(Surface& surface, const TubeShape& shape, const std::vector<Ring>& rings,
-                  const TubeGrid& grid) {
+void FaceOutwards(Surface& surface, const TubeShape& shape, const TubeGrid& grid) {
   const int middle = (grid.rings - 2) / 2;
   const int column = grid.columns / 2;
   auto at = [&](int ring, int col) { return surface.vertices[grid.RingVertex(ring, col)].position; };
   const Point3 a = at(middle, column), b = at(middle + 1, column), c = at(middle, column + 1);
-  const Point3 centre = rings[middle].along * shape.along_axis + rings[middle].shift_depth * shape.depth_axis;
+  const Ring& ring = shape.rings[middle];
+  const Point3 centre = ring.along * shape.along_axis + ring.shift_depth * shape.depth_axis;
   if (Dot(Cross(b - a, c - a), a - centre) >= 0) return;
   for (auto& triangle : surface.triangles) std::swap(triangle[1], triangle[2]);
 }
@@ -122,8 +83,8 @@ void FaceOutwards(Surface& surface, const TubeShape& shape, const std::vector<Ri
 
 Surface BuildTube(const TubeShape& shape, double angle_from, double angle_to,
                   const TextureRect& texels) {
-  const std::vector<Ring> rings = SampleRings(shape);
-  if (shape.rings.size() < 3 || rings.size() < 4) {
+  const std::vector<Ring>& rings = shape.rings;
+  if (rings.size() < 4) {
     throw std::invalid_argument("a tube needs two rings between its poles");
   }
   const double span = angle_to - angle_from;
@@ -147,7 +108,7 @@ Surface BuildTube(const TubeShape& shape, double angle_from, double angle_to,
   };
   for (int ring = 0; ring < grid.rings; ++ring) add_ring(rings[ring], ring == 0 || ring == grid.rings - 1);
   AddTriangles(surface, grid);
-  FaceOutwards(surface, shape, rings, grid);
+  FaceOutwards(surface, shape, grid);
   return surface;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The one modelling primitive: a smooth closed tube around a straight axis,
-// given by a few control rings from pole to pole (Catmull-Rom in between),
-// with elliptic or squarer cross-sections, bumps and a flat floor.
+// The one modelling primitive: a closed tube around a straight axis, given
+// by its rings from pole to pole, with elliptic or squarer cross-sections,
+// bumps and a flat floor. Each ring is a ring of vertices: the rings and the
+// segments around set how coarse the mesh is.
 #include <optional>
 #include <vector>
 
@@ -27,8 +28,7 @@ struct Bump {
 struct TubeShape {
   Point3 along_axis, width_axis, depth_axis;
   std::vector<Ring> rings;  // the first and the last are the poles (zero width and depth)
-  int ring_steps = 3;       // samples per control interval
-  int segments = 24;        // around the whole tube
+  int segments = 12;        // around the whole tube
   double squareness = 2;    // exponent of the superellipse cross-section; 2 is an ellipse
   std::vector<Bump> bumps;
   std::optional<double> floor;  // depth coordinate below which the surface is made flat

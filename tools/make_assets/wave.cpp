@@ -10,6 +10,10 @@ constexpr int kFramesPerPhase = 4;
 
 constexpr double kLean = -1;
 constexpr double kRoll = -2;  // the trunk leans a little away from the raised arm
+// The roll lowers the left hip by 17 sin 2 degrees = 0.6 units; the left
+// knee bends (thigh forwards, shin back by as much, the foot flat) to lift
+// that sole by 130 (1 - cos 5.5 degrees) = 0.6, back onto the ground.
+constexpr double kLeftKneeHalfBend = 5.5;
 constexpr double kWaveSwing[kPhases] = {0, 20, 0, -20};  // the forearm about z
 constexpr double kShoulderSpread = -6;                    // the right upper arm's base rotation
 
@@ -22,7 +26,10 @@ PhasePose WavePose(int phase) {
   PhasePose pose{};
   pose[kPelvis] = Degrees(kLean, 0, kRoll);
   pose[kHead] = Degrees(-kLean, -8, 5 - kRoll);
-  for (Bone thigh : {kLeftThigh, kRightThigh}) pose[thigh] = Degrees(-kLean, 0, -kRoll);
+  pose[kRightThigh] = Degrees(-kLean, 0, -kRoll);
+  pose[kLeftThigh] = Degrees(kLeftKneeHalfBend - kLean, 0, -kRoll);
+  pose[kLeftShin] = Degrees(-2 * kLeftKneeHalfBend, 0, 0);
+  pose[kLeftFoot] = Degrees(kLeftKneeHalfBend, 0, 0);
   pose[kRightUpperArm] = Degrees(kUpperArmForward - kLean, 0, kUpperArmRaise - kRoll - kShoulderSpread);
   pose[kRightForearm] = Degrees(0, 0, kForearmUp - kUpperArmRaise + kWaveSwing[phase]);
   pose[kLeftUpperArm] = Degrees(1 - kLean, 0, 0);

@@ -43,27 +43,11 @@ inline std::vector<std::uint8_t> Bmp24(int width, int height,
   return b;
 }
 
-// A folder of this test process's own, removed when the process ends: ctest
-// runs test processes side by side, and one must not read another's file.
-inline const std::filesystem::path& OwnFolder() {
-  struct Folder {
-    std::filesystem::path path;
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  };
-  static const Folder folder{[] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("marionette-tests-" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }()};
-  return folder.path;
-}
-
+// Writes into the temporary folder under a name of this process's own, so
+// that test processes running side by side never share a file.
 inline std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  const std::filesystem::path path = OwnFolder() / name;
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               std::streamsize(bytes.size()));
   return path.string();
