@@ -99,8 +99,15 @@ expect_exit_within_a_second() {
   [ ! -s "$XVFB_WORK/program-err.log" ] || xvfb_fail "$1: marionette wrote on stderr"
 }
 
-xvfb_launch "$program"
-xvfb_wait_window Form1
+# A sanitized build checks the program's memory here too, but not for leaks:
+# the system's video libraries keep allocations for the whole process (the
+# offscreen runs of the same program code are checked for leaks).
+launch() {
+  xvfb_launch env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program"
+  xvfb_wait_window Form1
+}
+
+launch
 for region in "$sky" "$ground" "$help" "$fps_label"; do
   wait_region "$region" same
 done
@@ -130,8 +137,7 @@ xvfb_hold Escape
 expect_exit_within_a_second Escape
 xvfb_release Escape
 
-xvfb_launch "$program"
-xvfb_wait_window Form1
+launch
 wait_region "$ground" same
 xvfb_close_window
 expect_exit_within_a_second "the close request"
