@@ -38,6 +38,26 @@ bool IsScreenless(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
 
+// Mesa's and SDL's rasterisers on the CPU: drawing a scaled texture through them
+// costs many times what our own copy on to the window surface does.
+bool DrawsOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  Check(SDL_GetRendererInfo(renderer, &info), "SDL_GetRendererInfo");
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+  // The renderer's context is current right after its creation.
+  using GetString = const unsigned char* (*)(unsigned name);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
+  if (name == nullptr) return false;
+  const std::string_view gl(reinterpret_cast<const char*>(name));
+  for (const std::string_view software : {"llvmpipe", "softpipe", "swrast", "Software"}) {
+    if (gl.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -53,6 +73,9 @@ std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window) {
 SdlWindow::VideoSubsystem::VideoSubsystem() {
   // SIGINT and SIGTERM keep their usual meaning instead of becoming close requests.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A window surface is plain memory shown by the window system (shared memory
+  // on X11), not a texture of a renderer drawn again behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // With no display named at all, say so before any driver tries (and prints
   // complaints of its own).
   const bool driver_asked_for = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
@@ -80,6 +103,7 @@ SdlWindow::SdlWindow()
       renderer_(Checked(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC),
                         "SDL_CreateRenderer")),
       refresh_period_(RefreshPeriodOf(window_.get())) {
+  UseSurfaceUnlessGpu();
   // Shown only now: a renderer may have to make the window anew for its own
   // kind of drawing, and the window should appear once, in its final form.
   SDL_ShowWindow(window_.get());
@@ -88,18 +112,61 @@ SdlWindow::SdlWindow()
   SDL_StartTextInput();
   // Scaled pictures are filtered; letterboxing comes from the logical size.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  ShowTexture();  // black until the first picture
+  ShowBlack();  // until the first picture
 }
 
 SdlWindow::~SdlWindow() = default;
 
+// A renderer stays when a GPU draws for it or SDL_RENDER_DRIVER names it;
+// otherwise the window surface is used, where the window system has one for
+// pixels of a kind we write.
+void SdlWindow::UseSurfaceUnlessGpu() {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || !DrawsOnCpu(renderer_.get()) ||
+      !SurfaceBlit::Supports(SDL_GetWindowPixelFormat(window_.get()))) {
+    return;
+  }
+  renderer_.reset();
+  if (SDL_GetWindowSurface(window_.get()) != nullptr) return;
+  renderer_.reset(Checked(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC),
+                          "SDL_CreateRenderer"));
+}
+
 void SdlWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch) {
   CheckPictureLayout(width, height, pitch);
-  FitTexture(width, height);
-  const int pitch_bytes = core::ToInt32(std::int64_t{pitch} * 2);
-  Check(SDL_UpdateTexture(texture_.get(), nullptr, pixels, pitch_bytes), "SDL_UpdateTexture");
-  ShowTexture();
+  if (renderer_) {
+    FitTexture(width, height);
+    const int pitch_bytes = core::ToInt32(std::int64_t{pitch} * 2);
+    Check(SDL_UpdateTexture(texture_.get(), nullptr, pixels, pitch_bytes), "SDL_UpdateTexture");
+    ShowTexture();
+  } else {
+    ShowOnSurface(pixels, width, height, pitch);
+  }
   PaceToRefresh();
+}
+
+// Only what changed goes to the screen, unless the window was exposed or
+// resized (SDL then makes a new surface) or the picture's size changed.
+void SdlWindow::ShowOnSurface(const std::uint16_t* pixels, int width, int height, int pitch) {
+  SDL_Surface* surface = Checked(SDL_GetWindowSurface(window_.get()), "SDL_GetWindowSurface");
+  const bool whole = repaint_whole_ || !blit_.Fits(*surface, width, height);
+  if (whole) blit_.Fit(*surface, width, height);
+  const SDL_Rect changed = blit_.Draw(pixels, pitch, *surface);
+  if (whole) {
+    Check(SDL_UpdateWindowSurface(window_.get()), "SDL_UpdateWindowSurface");
+  } else if (changed.w > 0 && changed.h > 0) {
+    Check(SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1), "SDL_UpdateWindowSurfaceRects");
+  }
+  repaint_whole_ = false;
+}
+
+void SdlWindow::ShowBlack() {
+  if (renderer_) {
+    ShowTexture();
+    return;
+  }
+  SDL_Surface* surface = Checked(SDL_GetWindowSurface(window_.get()), "SDL_GetWindowSurface");
+  Check(SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)), "SDL_FillRect");
+  Check(SDL_UpdateWindowSurface(window_.get()), "SDL_UpdateWindowSurface");
 }
 
 void SdlWindow::FitTexture(int width, int height) {
@@ -134,8 +201,12 @@ void SdlWindow::DoEvents() {
   while (SDL_PollEvent(&event)) Dispatch(event);
 }
 
-void SdlWindow::Dispatch(const SDL_Event& event) const {
+void SdlWindow::Dispatch(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_WINDOWEVENT:
+      repaint_whole_ = repaint_whole_ || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+      break;
     case SDL_KEYDOWN:
       if (const auto key = VirtualKeyOf(event.key.keysym.sym)) {
         SendKeyDown(*key, ShiftStateOf(event.key.keysym.mod));

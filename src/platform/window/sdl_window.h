@@ -1,13 +1,16 @@
 #pragma once
 // The program's real window: SDL2, borderless and full screen on the desktop's
 // own mode, titled "Form1", cursor hidden. Each Present shows the picture
-// scaled to the screen with its aspect kept (black bars), with vsync.
+// scaled to the screen with its aspect kept (black bars): through a GPU
+// renderer with vsync, or, when OpenGL is only a software rasteriser, drawn by
+// the CPU straight on to the window's own surface.
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 
+#include "platform/window/surface_blit.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -41,10 +44,13 @@ class SdlWindow final : public Window {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   };
 
-  void Dispatch(const SDL_Event& event) const;
+  void Dispatch(const SDL_Event& event);
   void SendText(const char* utf8) const;
+  void UseSurfaceUnlessGpu();
   void FitTexture(int width, int height);
   void ShowTexture();
+  void ShowOnSurface(const std::uint16_t* pixels, int width, int height, int pitch);
+  void ShowBlack();
   void PaceToRefresh();
 
   VideoSubsystem video_;
@@ -53,6 +59,8 @@ class SdlWindow final : public Window {
   std::unique_ptr<SDL_Texture, Destroy> texture_;
   int texture_width_ = 0;
   int texture_height_ = 0;
+  SurfaceBlit blit_;            // without a renderer
+  bool repaint_whole_ = false;  // the window was exposed or resized
   std::chrono::steady_clock::duration refresh_period_{};
   std::chrono::steady_clock::time_point last_present_{};
 };

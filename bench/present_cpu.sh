@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# CPU share of one core taken by a presenting program under a private Xvfb
+# session, from /proc (utime + stime of all its threads), after a warm-up:
+#   present_cpu.sh [-s WxHxDEPTH] [-t SECONDS] PROGRAM [ARGS...]
+# e.g. bench/present_cpu.sh -s 1280x720x24 build/tests/window_probe
+#      bench/present_cpu.sh build/bin/marionette
+# Prints the program's share, its thread count and the X server's share.
+set -euo pipefail
+screen=640x480x16 seconds=10 warmup=2
+while getopts "s:t:" option; do
+  case $option in
+    s) screen=$OPTARG ;;
+    t) seconds=$OPTARG ;;
+    *) echo "usage: $0 [-s WxHxDEPTH] [-t SECONDS] PROGRAM [ARGS...]" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 1 ] || { echo "usage: $0 [-s WxHxDEPTH] [-t SECONDS] PROGRAM [ARGS...]" >&2; exit 2; }
+# shellcheck source=tests/e2e/xvfb_session.sh
+source "$(dirname "$0")/../tests/e2e/xvfb_session.sh"
+xvfb_require_tools
+
+# utime + stime in clock ticks (fields 14 and 15 after the command name).
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
+xvfb_start "$screen"
+xvfb_launch "$@"
+xvfb_wait_window Form1
+sleep "$warmup"
+hz=$(getconf CLK_TCK)
+program_before=$(cpu_ticks "$XVFB_PROGRAM_PID")
+server_before=$(cpu_ticks "$XVFB_SERVER_PID")
+start=$(date +%s.%N)
+sleep "$seconds"
+xvfb__program_running || xvfb_fail "the program ended during the measurement"
+program_after=$(cpu_ticks "$XVFB_PROGRAM_PID")
+server_after=$(cpu_ticks "$XVFB_SERVER_PID")
+end=$(date +%s.%N)
+threads=$(find "/proc/$XVFB_PROGRAM_PID/task" -mindepth 1 -maxdepth 1 | wc -l)
+awk -v p=$((program_after - program_before)) -v s=$((server_after - server_before)) \
+    -v hz="$hz" -v start="$start" -v end="$end" -v threads="$threads" -v screen="$screen" 'BEGIN {
+  wall = end - start
+  printf "screen %s: program %.1f%% of one core (%d threads), X server %.1f%%, over %.1f s\n",
+         screen, 100 * p / hz / wall, threads, 100 * s / hz / wall, wall
+}'
