@@ -30,9 +30,9 @@ int RunShot(const ShotOptions& options) {
     return 1;
   }
   const int status = RunProgram(std::move(window), folder);
+  // Escape ends the program as it should, before the frame: said, but no failure.
   if (status == 0 && !written) {
     std::fprintf(stderr, "marionette-tool: the program ended before frame %d\n", options.frames);
-    return 1;
   }
   return status;
 }

@@ -13,8 +13,8 @@ struct ShotOptions {
 };
 
 // Runs the whole program offscreen and writes the picture of frame `frames`,
-// as flipped, to `out` (PNG). Returns the exit status: the program's own when
-// it ends before that frame, with a line on stderr.
+// as flipped, to `out` (PNG). Returns the program's exit status; when the
+// program ends before that frame (Escape: status 0) a line on stderr says so.
 int RunShot(const ShotOptions& options);
 
 }  // namespace marionette::tool

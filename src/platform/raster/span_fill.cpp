@@ -302,7 +302,7 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
 
   // Pixels x to x + n - 1 (n <= 4); inlined twice, so that in the loop over
   // whole groups n is the constant 4 and the lane handling folds away.
-  const auto group = [&](int x, int n) [[gnu::always_inline]] {
+  const auto group = [&](int x, int n) __attribute__((always_inline)) {
     __m128i pass = LaneMask(n);
 
     // Depth: 16-bit values compared as signed after flipping the top bit;
