@@ -2,15 +2,11 @@
 // offscreen window) in each render mode, and the character's transforms.
 #include <benchmark/benchmark.h>
 
-#include <climits>
-
 #include "allocation_counter.h"
-#include "graphics/device_setup.h"
+#include "offscreen_program.h"
 #include "model/playback_state.h"
-#include "platform/window/offscreen_window.h"
 #include "render/character_transforms.h"
 #include "render/render_settings.h"
-#include "shell/form1.h"
 #include "shell/game.h"
 
 namespace marionette {
@@ -21,15 +17,7 @@ void SetUpProgramOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  AppPath = MARIONETTE_BIN_DIR;
-  AttachForm1(std::make_unique<platform::OffscreenWindow>(platform::KeyScript{}, 16, INT_MAX,
-                                                          platform::OffscreenWindow::FrameCallback{}));
-  InitDisplay(Form1.get());
-  InitDirect3D();
-  CreateZBuffer();
-  InitDevice();
-  InitRenderStates();
-  LoadScene();
+  StartProgramOffscreen(MARIONETTE_BIN_DIR);
 }
 
 void BM_WholeFrame(benchmark::State& state) {

@@ -1,8 +1,8 @@
 #include "scene_frame.h"
 
-#include <climits>
 #include <stdexcept>
 
+#include "offscreen_program.h"
 #include "anim/update_animation.h"
 #include "core/checked.h"
 #include "graphics/device_setup.h"
@@ -11,30 +11,15 @@
 #include "maths/mmaths.h"
 #include "model/playback_state.h"
 #include "platform/dx7/device.h"
-#include "platform/window/offscreen_window.h"
 #include "render/character_transforms.h"
 #include "render/render_settings.h"
 #include "render/skeleton_lines.h"
-#include "shell/form1.h"
 #include "shell/frame_timer.h"
 #include "shell/game.h"
 
 namespace marionette {
 namespace {
 
-constexpr std::int32_t kFrameMilliseconds = 16;
-
-void SetUpProgram(const std::string& folder) {
-  AppPath = folder;
-  AttachForm1(std::make_unique<platform::OffscreenWindow>(
-      platform::KeyScript{}, kFrameMilliseconds, INT_MAX, platform::OffscreenWindow::FrameCallback{}));
-  InitDisplay(Form1.get());
-  InitDirect3D();
-  CreateZBuffer();
-  InitDevice();
-  InitRenderStates();
-  LoadScene();
-}
 
 // The frame loop's ground square, corner by corner in strip order.
 std::array<D3DLVERTEX, 4> GroundSquare() {
@@ -80,7 +65,7 @@ std::vector<D3DLVERTEX> SkeletonLineList() {
 
 SceneFrame PrepareScene(const std::string& folder, int frame) {
   if (frame < 2) throw std::invalid_argument("the frame must be 2 or later (frame 1 has no camera)");
-  SetUpProgram(folder);
+  StartProgramOffscreen(folder);
   for (int earlier = 1; earlier < frame; ++earlier) RunFrame();
   UpdateAnimation(1, 1, core::ToFloat(FrameDelta / 40.0));
 

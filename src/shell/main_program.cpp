@@ -9,12 +9,16 @@
 
 namespace marionette {
 
-void Main() {
+void SetUpGraphics() {
   InitDisplay(Form1.get());
   InitDirect3D();
   CreateZBuffer();
   InitDevice();
   InitRenderStates();
+}
+
+void Main() {
+  SetUpGraphics();
   Game();
 }
 

@@ -6,7 +6,10 @@
 
 namespace marionette {
 
-// The set-up in its fixed order, then the frame loop; does not return.
+// The display and device set-up, in its fixed order, on Form1.
+void SetUpGraphics();
+
+// The set-up, then the frame loop; does not return.
 [[noreturn]] void Main();
 
 // Runs the whole program in `window` with its files from `folder`, until it
