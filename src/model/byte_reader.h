@@ -29,10 +29,6 @@ class ByteReader {
     std::memcpy(&value, Take(sizeof(T)), sizeof(T));
     return value;
   }
-  template <class T>
-  void ReadInto(T& value) {
-    value = Read<T>();
-  }
   std::string ReadText() {
     const auto length = Read<std::int16_t>();
     if (length < 0) Fail(offset_ - 2, "negative text length");

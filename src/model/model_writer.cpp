@@ -4,37 +4,40 @@
 #include <fstream>
 
 #include "core/checked.h"
+#include "model/model_layout.h"
 
 namespace marionette {
 namespace {
 
-class ByteWriter {
+// The writing side of the layout: an empty list is written with no
+// dimensions, any other with one.
+class FileWriting {
  public:
   template <class T>
-  void Write(const T& value) {
+  void Field(const T& value) {
     const auto at = bytes_.size();
     bytes_.resize(at + sizeof(T));
     std::memcpy(bytes_.data() + at, &value, sizeof(T));
   }
-  void WriteText(const std::string& text) {
-    Write(core::ToInt16(static_cast<std::int64_t>(text.size())));
+  void Text(const std::string& text) {
+    Field(core::ToInt16(static_cast<std::int64_t>(text.size())));
     bytes_.insert(bytes_.end(), text.begin(), text.end());
   }
-  // An empty list is written with no dimensions; any other with one.
-  template <class T, class WriteElement>
-  void WriteList(const IndexedList<T>& list, WriteElement write_element) {
+  template <class T>
+  void PlainList(const IndexedList<T>& list) {
+    List(list, sizeof(T), [](FileWriting& io, const T& element) { io.Field(element); });
+  }
+  template <class T, class TransferElement>
+  void List(const IndexedList<T>& list, std::size_t /*fewest_bytes*/,
+            TransferElement transfer_element) {
     if (list.Empty()) {
-      Write(std::int16_t{0});
+      Field(std::int16_t{0});
       return;
     }
-    Write(std::int16_t{1});
-    Write(core::ToInt32(static_cast<std::int64_t>(list.Count())));
-    Write(core::ToInt32(list.LowerBound()));
-    for (const T& element : list) write_element(*this, element);
-  }
-  template <class T>
-  void WritePlainList(const IndexedList<T>& list) {
-    WriteList(list, [](ByteWriter& w, const T& element) { w.Write(element); });
+    Field(std::int16_t{1});
+    Field(core::ToInt32(static_cast<std::int64_t>(list.Count())));
+    Field(core::ToInt32(list.LowerBound()));
+    for (const T& element : list) transfer_element(*this, element);
   }
   std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
@@ -42,54 +45,12 @@ class ByteWriter {
   std::vector<std::uint8_t> bytes_;
 };
 
-void WriteMesh(ByteWriter& out, const MeshRecord& mesh) {
-  out.WritePlainList(mesh.Vertices);
-  out.WritePlainList(mesh.Indices);
-  out.Write(mesh.Unused16);
-  out.Write(mesh.Unused4);
-}
-
-void WriteBone(ByteWriter& out, const SkeletonBone& bone) {
-  out.Write(bone.Offset);
-  out.Write(bone.Pivot);
-  out.Write(bone.BaseRot);
-  out.Write(bone.UnusedMatrix1);
-  out.Write(bone.Parent);
-  out.Write(bone.UnusedMatrix2);
-  out.WriteText(bone.Label);
-  out.Write(bone.MeshIndex);
-  out.Write(bone.Transform);
-}
-
-void WriteTrack(ByteWriter& out, const Track& track) {
-  out.Write(track.Unused16);
-  out.WritePlainList(track.KeysA);
-  out.WritePlainList(track.RotKeys);
-  out.WritePlainList(track.KeysC);
-  out.WritePlainList(track.FramesA);
-  out.WritePlainList(track.RotFrames);
-  out.WritePlainList(track.FramesC);
-}
-
-void WriteAnimation(ByteWriter& out, const Animation& animation) {
-  out.WriteText(animation.Label);
-  out.Write(animation.LastFrame);
-  out.Write(animation.Unused16a);
-  out.WriteList(animation.Tracks, WriteTrack);
-  out.Write(animation.Unused16b);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> SerializeModel(const ModelRecord& model) {
-  ByteWriter out;
-  out.WriteList(model.Meshes, WriteMesh);
-  out.Write(model.Unused16a);
-  out.WriteList(model.Bones, WriteBone);
-  out.Write(model.BoneCount);
-  out.WriteList(model.Anims, WriteAnimation);
-  out.Write(model.Unused16b);
-  return out.Take();
+  FileWriting writing;
+  TransferModel(writing, model);
+  return writing.Take();
 }
 
 void WriteModelFile(const ModelRecord& model, const std::string& path) {
