@@ -167,12 +167,20 @@ MARIONETTE_INLINE __m128i EntryIndex(const Sampler<kBits>& sampler, const Axis& 
   return _mm_add_epi32(_mm_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
 }
 
-// The entry named by lane kLane of `index`.
-template <int kLane>
-MARIONETTE_INLINE __m128i Fetch(const std::uint64_t* quads, __m128i index) {
-  // Unsigned (indices are never negative), so no sign extension is needed.
-  const auto i = static_cast<unsigned>(_mm_cvtsi128_si32(kLane == 0 ? index : _mm_shuffle_epi32(index, kLane)));
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
+// The four entries named by `index`, lanes 0 to 3.
+struct Quads4 {
+  __m128i q[4];
+};
+
+MARIONETTE_INLINE Quads4 Fetch4(const std::uint64_t* quads, __m128i index) {
+  // Two indices per move out of the register (indices are never negative,
+  // so the 32-bit halves need no sign extension).
+  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
+  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+  const auto load = [quads](std::uint64_t i) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
+  };
+  return {{load(low & 0xFFFFFFFF), load(low >> 32), load(high & 0xFFFFFFFF), load(high >> 32)}};
 }
 
 // The fast path, bilinear RGB565 texels straight to RGB565 pixels with
@@ -185,8 +193,9 @@ MARIONETTE_INLINE __m128i SampleBilinearRgb565(const Sampler<5>& sampler, __m128
   const Axis x = TexelAxis<true, kPowerOfTwo, 5>(u, sampler.u_scale, sampler.u_last);
   const Axis y = TexelAxis<true, kPowerOfTwo, 5>(v, sampler.v_scale, sampler.v_last);
   const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
-  const __m128i a = _mm_unpacklo_epi64(Fetch<0>(sampler.quads, index), Fetch<1>(sampler.quads, index));
-  const __m128i b = _mm_unpacklo_epi64(Fetch<2>(sampler.quads, index), Fetch<3>(sampler.quads, index));
+  const Quads4 quads = Fetch4(sampler.quads, index);
+  const __m128i a = _mm_unpacklo_epi64(quads.q[0], quads.q[1]);
+  const __m128i b = _mm_unpacklo_epi64(quads.q[2], quads.q[3]);
 
   // Weight pairs (32 - w, w) as the 16-bit halves of each pixel's lane.
   const __m128i thirty_two = _mm_set1_epi32(32);
@@ -218,8 +227,8 @@ MARIONETTE_INLINE Colour4 Sample(const Sampler<7>& sampler, __m128 u, __m128 v) 
   const Axis y = TexelAxis<kBilinear, kPowerOfTwo, 7>(v, sampler.v_scale, sampler.v_last);
   const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
 
-  const __m128i q0 = Fetch<0>(sampler.quads, index), q1 = Fetch<1>(sampler.quads, index);
-  const __m128i q2 = Fetch<2>(sampler.quads, index), q3 = Fetch<3>(sampler.quads, index);
+  const Quads4 quads = Fetch4(sampler.quads, index);
+  const __m128i q0 = quads.q[0], q1 = quads.q[1], q2 = quads.q[2], q3 = quads.q[3];
   // Transpose: top = texels (i, j) of the four pixels | texels (i + 1, j);
   // bottom = texels (i, j + 1) | (i + 1, j + 1).
   const __m128i q01 = _mm_unpacklo_epi16(q0, q1);
