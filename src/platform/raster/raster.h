@@ -62,8 +62,23 @@ struct SpanContext {
 using SpanFunction = void (*)(const SpanContext& context, int y, int x_begin, int x_end,
                               const Attributes& start);
 
-// The span function for a pixel state; `modulate` says whether texels are
+// One pixel of a line (inside the target) and its attributes.
+struct Point {
+  int x = 0, y = 0;
+  Attributes attributes;
+};
+
+// Fills `count` (1 to 4) different pixels, each with its own attributes.
+using PointFunction = void (*)(const SpanContext& context, const Point* points, int count);
+
+// The same pixel pipeline for spans and for single pixels.
+struct PixelFunctions {
+  SpanFunction span;
+  PointFunction points;
+};
+
+// The pixel functions for a pixel state; `modulate` says whether texels are
 // multiplied by a diffuse colour other than opaque white.
-SpanFunction SelectSpanFunction(const PixelState& state, bool modulate);
+PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate);
 
 }  // namespace platform::raster
