@@ -77,8 +77,16 @@ struct PixelFunctions {
   PointFunction points;
 };
 
+// SSE2 is the x86-64 baseline; where AVX2 runs, the most common span (see
+// span_fill_avx2.h) is filled eight pixels at a time, with the same pixels.
+enum class InstructionSet { Sse2, Avx2 };
+
+// The widest set this processor runs.
+InstructionSet BestInstructionSet();
+
 // The pixel functions for a pixel state; `modulate` says whether texels are
 // multiplied by a diffuse colour other than opaque white.
-PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate);
+PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate,
+                                    InstructionSet set = BestInstructionSet());
 
 }  // namespace platform::raster

@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "platform/raster/raster.h"
+#include "platform/raster/span_fill_avx2.h"
 
 #define MARIONETTE_INLINE [[gnu::always_inline]] inline
 
@@ -497,7 +498,21 @@ PixelFunctions Textured(const PixelState& s, bool modulate) {
 
 }  // namespace
 
-PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate) {
+InstructionSet BestInstructionSet() {
+  static const InstructionSet best =
+      __builtin_cpu_supports("avx2") ? InstructionSet::Avx2 : InstructionSet::Sse2;
+  return best;
+}
+
+PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate, InstructionSet set) {
+  const bool eight_wide_case = state.texture != nullptr && state.texture->format == TexelFormat::Rgb565 &&
+                               state.texture->power_of_two && state.bilinear && !modulate && !state.blend;
+  if (set == InstructionSet::Avx2 && eight_wide_case) {
+    // Lines keep the four-pixel pipeline: their pixels come four at a time.
+    PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, false>(state);
+    functions.span = Avx2BilinearRgb565Span(state.depth);
+    return functions;
+  }
   if (state.texture == nullptr) return WithDepth<Texturing::None, false, false, false>(state);
   if (state.texture->format == TexelFormat::Argb4444) {
     return Textured<Texturing::Argb4444>(state, modulate);
