@@ -43,7 +43,8 @@ struct PixelState {
 };
 
 // Attributes that are affine in screen space: depth (0 near, 1 far), 1/w and
-// the texture coordinates divided by w.
+// the texture coordinates divided by w (in this order: the back end loads
+// all four at once).
 struct Attributes {
   float z = 0, rhw = 0, u_rhw = 0, v_rhw = 0;
 };

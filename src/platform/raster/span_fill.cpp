@@ -8,6 +8,7 @@
 // RGB565 channels are taken as their top bits (a 5-bit 31 reads 248), which
 // costs nothing and packs back to the same value.
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <cstddef>
 
@@ -445,20 +446,20 @@ void FillPoints(const SpanContext& context, const Point* points, int count) {
   const Target& target = context.target;
   ScatteredPixels at{};
   at.n = count;
-  alignas(16) float z[4], rhw[4], u_rhw[4], v_rhw[4];
+  // One register per point (z, rhw, u_rhw, v_rhw), turned into one per attribute.
+  static_assert(sizeof(Attributes) == 4 * sizeof(float));
+  __m128 attribute[4];
   for (int i = 0; i < 4; ++i) {
     const Point& p = points[i < count ? i : 0];  // lanes past the count repeat the first
     at.colour[i] = target.pixels + static_cast<std::ptrdiff_t>(p.y) * target.pitch + p.x;
     at.depth[i] = kDepth == DepthMode::Off
                       ? nullptr
                       : target.depth + static_cast<std::ptrdiff_t>(p.y) * target.depth_pitch + p.x;
-    z[i] = p.attributes.z;
-    rhw[i] = p.attributes.rhw;
-    u_rhw[i] = p.attributes.u_rhw;
-    v_rhw[i] = p.attributes.v_rhw;
+    attribute[i] = _mm_loadu_ps(&p.attributes.z);
   }
-  const __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(_mm_load_ps(z), _mm_set1_ps(kDepthScale)));
-  shader.Shade(at, LaneMask(count), depth, _mm_load_ps(rhw), _mm_load_ps(u_rhw), _mm_load_ps(v_rhw));
+  _MM_TRANSPOSE4_PS(attribute[0], attribute[1], attribute[2], attribute[3]);
+  const __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(attribute[0], _mm_set1_ps(kDepthScale)));
+  shader.Shade(at, LaneMask(count), depth, attribute[1], attribute[2], attribute[3]);
 }
 
 // ---- selection --------------------------------------------------------------
