@@ -65,7 +65,7 @@ using SpanFunction = void (*)(const SpanContext& context, int y, int x_begin, in
 
 // One pixel of a line (inside the target) and its attributes.
 struct Point {
-  int x = 0, y = 0;
+  int x, y;  // no initializers: a line's batch of points is set before use
   Attributes attributes;
 };
 

@@ -88,9 +88,11 @@ struct Gradients {
   }
 };
 
-// std::llround for |x| < 2^52, without the library call (it cost more than
-// the rest of a line pixel): x - trunc(x) is exact.
+// std::llround without the library call (it cost more than the rest of a
+// line pixel): for |x| < 2^52, x - trunc(x) is exact. Clipped coordinates
+// are far smaller; anything else takes the library's way.
 std::int64_t RoundHalfAway(double x) {
+  if (!(std::abs(x) < 0x1p52)) return std::llround(x);
   const auto whole = static_cast<std::int64_t>(x);
   const double rest = x - static_cast<double>(whole);
   return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
@@ -156,7 +158,7 @@ void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor
   const double dx = double{b.x} - a.x, dy = double{b.y} - a.y;
   const bool x_major = std::abs(dx) >= std::abs(dy);
   const double from = x_major ? a.x : a.y, length = x_major ? dx : dy;
-  const std::int64_t first = std::llround(from), last = std::llround(x_major ? b.x : b.y);
+  const std::int64_t first = RoundHalfAway(from), last = RoundHalfAway(x_major ? b.x : b.y);
   const std::int64_t direction = last >= first ? 1 : -1;
   const auto va = ToArray(a.attributes), vb = ToArray(b.attributes);
   // The pixels go to the back end four at a time (a line never covers one twice).
