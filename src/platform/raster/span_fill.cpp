@@ -1,5 +1,6 @@
-// The back end: fills one row of pixels, four at a time with SSE2. Per group
-// of four: depth test, perspective divide, wrapped texel positions, one load
+// The back end: fills a row of pixels (or four pixels of a line), four at a
+// time with SSE2; span_fill_avx2.cpp has the commonest span eight-wide. Per
+// group of four: depth test, perspective divide, wrapped texel positions, one load
 // per pixel of its 2 x 2 texel footprint, bilinear weights, modulation by the
 // flat diffuse colour, additive blending, RGB565 packing and masked stores.
 //
