@@ -161,7 +161,7 @@ void FrontEnd::DrawScreenPolygon(const ScreenPolygon& polygon, std::uint32_t col
     for (int i = 1; i + 1 < polygon.count; ++i) {
       const bool minified = state_->pixels.texture != nullptr &&
                             Minified(v[0], v[i], v[i + 1], *state_->pixels.texture);
-      FillTriangle(context_, SpanFor(colour, minified), scissor_, v[0], v[i], v[i + 1]);
+      FillTriangle(context_, FunctionsFor(colour, minified).span, scissor_, v[0], v[i], v[i + 1]);
     }
     return;
   }
@@ -184,13 +184,13 @@ void FrontEnd::DrawSegment(const Vertex& a, const Vertex& b) {
 
 void FrontEnd::DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std::uint32_t colour) {
   context_.diffuse = colour;
-  DrawLine(context_, SpanFor(colour, false), scissor_, a, b);
+  DrawLine(context_, FunctionsFor(colour, false).points, scissor_, a, b);
 }
 
-SpanFunction FrontEnd::SpanFor(std::uint32_t colour, bool minified) const {
+PixelFunctions FrontEnd::FunctionsFor(std::uint32_t colour, bool minified) const {
   PixelState pixels = state_->pixels;
   pixels.bilinear = minified ? state_->minify_linear : state_->magnify_linear;
-  return SelectSpanFunction(pixels, pixels.texture != nullptr && colour != kOpaqueWhite);
+  return SelectPixelFunctions(pixels, pixels.texture != nullptr && colour != kOpaqueWhite);
 }
 
 bool FrontEnd::Keeps(std::int64_t winding) const {

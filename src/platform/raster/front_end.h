@@ -75,7 +75,7 @@ class FrontEnd {
   void DrawScreenPolygon(const ScreenPolygon& polygon, std::uint32_t colour);
   void DrawSegment(const Vertex& a, const Vertex& b);
   void DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std::uint32_t colour);
-  SpanFunction SpanFor(std::uint32_t colour, bool minified) const;
+  PixelFunctions FunctionsFor(std::uint32_t colour, bool minified) const;
   bool Keeps(std::int64_t winding) const;
   ScreenVertex Project(const ClipVertex& v) const;
 

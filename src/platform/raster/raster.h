@@ -43,7 +43,8 @@ struct PixelState {
 };
 
 // Attributes that are affine in screen space: depth (0 near, 1 far), 1/w and
-// the texture coordinates divided by w.
+// the texture coordinates divided by w (in this order: the back end loads
+// all four at once).
 struct Attributes {
   float z = 0, rhw = 0, u_rhw = 0, v_rhw = 0;
 };
@@ -62,8 +63,31 @@ struct SpanContext {
 using SpanFunction = void (*)(const SpanContext& context, int y, int x_begin, int x_end,
                               const Attributes& start);
 
-// The span function for a pixel state; `modulate` says whether texels are
+// One pixel of a line (inside the target) and its attributes.
+struct Point {
+  int x, y;  // no initializers: a line's batch of points is set before use
+  Attributes attributes;
+};
+
+// Fills `count` (1 to 4) different pixels, each with its own attributes.
+using PointFunction = void (*)(const SpanContext& context, const Point* points, int count);
+
+// The same pixel pipeline for spans and for single pixels.
+struct PixelFunctions {
+  SpanFunction span;
+  PointFunction points;
+};
+
+// SSE2 is the x86-64 baseline; where AVX2 runs, the most common span (see
+// span_fill_avx2.h) is filled eight pixels at a time, with the same pixels.
+enum class InstructionSet { Sse2, Avx2 };
+
+// The widest set this processor runs.
+InstructionSet BestInstructionSet();
+
+// The pixel functions for a pixel state; `modulate` says whether texels are
 // multiplied by a diffuse colour other than opaque white.
-SpanFunction SelectSpanFunction(const PixelState& state, bool modulate);
+PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate,
+                                    InstructionSet set = BestInstructionSet());
 
 }  // namespace platform::raster

@@ -1,5 +1,6 @@
-// The back end: fills one row of pixels, four at a time with SSE2. Per group
-// of four: depth test, perspective divide, wrapped texel positions, one load
+// The back end: fills a row of pixels (or four pixels of a line), four at a
+// time with SSE2; span_fill_avx2.cpp has the commonest span eight-wide. Per
+// group of four: depth test, perspective divide, wrapped texel positions, one load
 // per pixel of its 2 x 2 texel footprint, bilinear weights, modulation by the
 // flat diffuse colour, additive blending, RGB565 packing and masked stores.
 //
@@ -8,10 +9,12 @@
 // RGB565 channels are taken as their top bits (a 5-bit 31 reads 248), which
 // costs nothing and packs back to the same value.
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <cstddef>
 
 #include "platform/raster/raster.h"
+#include "platform/raster/span_fill_avx2.h"
 
 #define MARIONETTE_INLINE [[gnu::always_inline]] inline
 
@@ -167,12 +170,20 @@ MARIONETTE_INLINE __m128i EntryIndex(const Sampler<kBits>& sampler, const Axis& 
   return _mm_add_epi32(_mm_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
 }
 
-// The entry named by lane kLane of `index`.
-template <int kLane>
-MARIONETTE_INLINE __m128i Fetch(const std::uint64_t* quads, __m128i index) {
-  // Unsigned (indices are never negative), so no sign extension is needed.
-  const auto i = static_cast<unsigned>(_mm_cvtsi128_si32(kLane == 0 ? index : _mm_shuffle_epi32(index, kLane)));
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
+// The four entries named by `index`, lanes 0 to 3.
+struct Quads4 {
+  __m128i q[4];
+};
+
+MARIONETTE_INLINE Quads4 Fetch4(const std::uint64_t* quads, __m128i index) {
+  // Two indices per move out of the register (indices are never negative,
+  // so the 32-bit halves need no sign extension).
+  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
+  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+  const auto load = [quads](std::uint64_t i) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
+  };
+  return {{load(low & 0xFFFFFFFF), load(low >> 32), load(high & 0xFFFFFFFF), load(high >> 32)}};
 }
 
 // The fast path, bilinear RGB565 texels straight to RGB565 pixels with
@@ -185,8 +196,9 @@ MARIONETTE_INLINE __m128i SampleBilinearRgb565(const Sampler<5>& sampler, __m128
   const Axis x = TexelAxis<true, kPowerOfTwo, 5>(u, sampler.u_scale, sampler.u_last);
   const Axis y = TexelAxis<true, kPowerOfTwo, 5>(v, sampler.v_scale, sampler.v_last);
   const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
-  const __m128i a = _mm_unpacklo_epi64(Fetch<0>(sampler.quads, index), Fetch<1>(sampler.quads, index));
-  const __m128i b = _mm_unpacklo_epi64(Fetch<2>(sampler.quads, index), Fetch<3>(sampler.quads, index));
+  const Quads4 quads = Fetch4(sampler.quads, index);
+  const __m128i a = _mm_unpacklo_epi64(quads.q[0], quads.q[1]);
+  const __m128i b = _mm_unpacklo_epi64(quads.q[2], quads.q[3]);
 
   // Weight pairs (32 - w, w) as the 16-bit halves of each pixel's lane.
   const __m128i thirty_two = _mm_set1_epi32(32);
@@ -218,8 +230,8 @@ MARIONETTE_INLINE Colour4 Sample(const Sampler<7>& sampler, __m128 u, __m128 v) 
   const Axis y = TexelAxis<kBilinear, kPowerOfTwo, 7>(v, sampler.v_scale, sampler.v_last);
   const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
 
-  const __m128i q0 = Fetch<0>(sampler.quads, index), q1 = Fetch<1>(sampler.quads, index);
-  const __m128i q2 = Fetch<2>(sampler.quads, index), q3 = Fetch<3>(sampler.quads, index);
+  const Quads4 quads = Fetch4(sampler.quads, index);
+  const __m128i q0 = quads.q[0], q1 = quads.q[1], q2 = quads.q[2], q3 = quads.q[3];
   // Transpose: top = texels (i, j) of the four pixels | texels (i + 1, j);
   // bottom = texels (i, j + 1) | (i + 1, j + 1).
   const __m128i q01 = _mm_unpacklo_epi16(q0, q1);
@@ -273,46 +285,67 @@ MARIONETTE_INLINE Diffuse SplitDiffuse(std::uint32_t argb) {
 // bits, stepped exactly along the row.
 constexpr float kDepthScale = 65535.0f * 16384.0f;
 
+// Where four pixels' colour and depth are: four neighbours in a row.
+struct RowPixels {
+  std::uint16_t* colour;
+  std::uint16_t* depth;  // null without depth
+  int n;                 // pixels 0 to n - 1 (n <= 4)
+
+  __m128i LoadColour() const { return Load4(colour, n); }
+  __m128i LoadDepth() const { return Load4(depth, n); }
+  void StoreColour(__m128i v) const { Store4(colour, n, v); }
+  void StoreDepth(__m128i v) const { Store4(depth, n, v); }
+};
+
+// ... or anywhere (the pixels of a line): one address per lane.
+struct ScatteredPixels {
+  std::uint16_t* colour[4];
+  std::uint16_t* depth[4];  // null without depth
+  int n;
+
+  static __m128i Gather(std::uint16_t* const (&p)[4], int n) {
+    __m128i v = _mm_cvtsi32_si128(*p[0]);
+    if (n > 1) v = _mm_insert_epi16(v, *p[1], 1);
+    if (n > 2) v = _mm_insert_epi16(v, *p[2], 2);
+    if (n > 3) v = _mm_insert_epi16(v, *p[3], 3);
+    return v;
+  }
+  static void Scatter(std::uint16_t* const (&p)[4], int n, __m128i v) {
+    *p[0] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 0));
+    if (n > 1) *p[1] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 1));
+    if (n > 2) *p[2] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 2));
+    if (n > 3) *p[3] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 3));
+  }
+  __m128i LoadColour() const { return Gather(colour, n); }
+  __m128i LoadDepth() const { return Gather(depth, n); }
+  void StoreColour(__m128i v) const { Scatter(colour, n, v); }
+  void StoreDepth(__m128i v) const { Scatter(depth, n, v); }
+};
+
+// The pixel pipeline for one pixel state: shades four pixels at a time from
+// their attributes, wherever they are.
 template <Texturing kTexturing, bool kBilinear, bool kPowerOfTwo, bool kModulate, DepthMode kDepth,
           bool kBlend, bool kSourceAlpha>
-void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const Attributes& start) {
-  const Target& target = context.target;
-  std::uint16_t* colour_row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-  std::uint16_t* depth_row = kDepth == DepthMode::Off
-                                 ? nullptr
-                                 : target.depth + static_cast<std::ptrdiff_t>(y) * target.depth_pitch;
-  const Attributes& d = context.step_x;
-  const Diffuse diffuse = SplitDiffuse(context.diffuse);
-  constexpr bool kDirect = kTexturing == Texturing::Rgb565 && kBilinear && !kModulate && !kBlend;
-  const Sampler<kDirect ? 5 : 7> sampler(context.texture);
-  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-  const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
-  const auto ramp = [&lanes](float base, float step) {
-    return _mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(lanes, _mm_set1_ps(step)));
-  };
-  const __m128 four = _mm_set1_ps(4);
+class Shader {
+  static constexpr bool kDirect = kTexturing == Texturing::Rgb565 && kBilinear && !kModulate && !kBlend;
 
-  __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(ramp(start.z, d.z), _mm_set1_ps(kDepthScale)));
-  const __m128i depth_step = _mm_set1_epi32(static_cast<int>(4 * d.z * kDepthScale));
-  __m128 rhw = ramp(start.rhw, d.rhw), u_rhw = ramp(start.u_rhw, d.u_rhw),
-         v_rhw = ramp(start.v_rhw, d.v_rhw);
-  const __m128 rhw_step = _mm_mul_ps(four, _mm_set1_ps(d.rhw));
-  const __m128 u_step = _mm_mul_ps(four, _mm_set1_ps(d.u_rhw));
-  const __m128 v_step = _mm_mul_ps(four, _mm_set1_ps(d.v_rhw));
+ public:
+  explicit Shader(const SpanContext& context)
+      : diffuse_(SplitDiffuse(context.diffuse)), sampler_(context.texture) {}
 
-  // Pixels x to x + n - 1 (n <= 4); inlined twice, so that in the loop over
-  // whole groups n is the constant 4 and the lane handling folds away.
-  const auto group = [&](int x, int n) __attribute__((always_inline)) {
-    __m128i pass = LaneMask(n);
-
+  // `pass` masks the pixels to draw (16-bit lanes); `depth` is fixed point
+  // (see kDepthScale); rhw, u_rhw and v_rhw are per lane.
+  template <class Pixels>
+  MARIONETTE_INLINE void Shade(const Pixels& at, __m128i pass, __m128i depth, __m128 rhw,
+                               __m128 u_rhw, __m128 v_rhw) const {
     // Depth: 16-bit values compared as signed after flipping the top bit;
     // the saturating pack clamps to 0..65535.
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
     __m128i depth_biased = _mm_setzero_si128(), stored_biased = _mm_setzero_si128();
     if constexpr (kDepth != DepthMode::Off) {
       const __m128i units = _mm_sub_epi32(_mm_srai_epi32(depth, 14), _mm_set1_epi32(32768));
       depth_biased = _mm_packs_epi32(units, units);
-      depth = _mm_add_epi32(depth, depth_step);
-      stored_biased = _mm_xor_si128(Load4(depth_row + x, n), bias);
+      stored_biased = _mm_xor_si128(at.LoadDepth(), bias);
       pass = _mm_andnot_si128(_mm_cmpgt_epi16(depth_biased, stored_biased), pass);
     }
 
@@ -321,23 +354,20 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
       const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), rhw);
       u = _mm_mul_ps(u_rhw, w);
       v = _mm_mul_ps(v_rhw, w);
-      rhw = _mm_add_ps(rhw, rhw_step);
-      u_rhw = _mm_add_ps(u_rhw, u_step);
-      v_rhw = _mm_add_ps(v_rhw, v_step);
       if (_mm_movemask_epi8(pass) == 0) return;  // all hidden: no texel work
     }
 
-    const __m128i old_pixels = Load4(colour_row + x, n);  // for blending and merging
+    const __m128i old_pixels = at.LoadColour();  // for blending and merging
     __m128i pixels;
     if constexpr (kDirect) {
-      pixels = SampleBilinearRgb565<kPowerOfTwo>(sampler, u, v);
+      pixels = SampleBilinearRgb565<kPowerOfTwo>(sampler_, u, v);
     } else {
-      Colour4 colour = diffuse.colour;
+      Colour4 colour = diffuse_.colour;
       if constexpr (kTexturing != Texturing::None) {
-        colour = Sample<kTexturing, kBilinear, kPowerOfTwo>(sampler, u, v);
+        colour = Sample<kTexturing, kBilinear, kPowerOfTwo>(sampler_, u, v);
         if constexpr (kModulate) {
-          colour.rg = _mm_srli_epi16(_mm_mullo_epi16(colour.rg, diffuse.factor.rg), 8);
-          colour.ba = _mm_srli_epi16(_mm_mullo_epi16(colour.ba, diffuse.factor.ba), 8);
+          colour.rg = _mm_srli_epi16(_mm_mullo_epi16(colour.rg, diffuse_.factor.rg), 8);
+          colour.ba = _mm_srli_epi16(_mm_mullo_epi16(colour.ba, diffuse_.factor.ba), 8);
         }
       }
       if constexpr (kBlend) {
@@ -360,28 +390,93 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
     }
     // Four visible pixels (the common case) need no merging with the old ones.
     const bool all_four = _mm_movemask_epi8(pass) == 0xFF;
-    Store4(colour_row + x, n, all_four ? pixels : Select(pass, pixels, old_pixels));
+    at.StoreColour(all_four ? pixels : Select(pass, pixels, old_pixels));
     if constexpr (kDepth == DepthMode::TestWrite) {
-      Store4(depth_row + x, n,
-             _mm_xor_si128(all_four ? depth_biased : Select(pass, depth_biased, stored_biased), bias));
+      at.StoreDepth(_mm_xor_si128(all_four ? depth_biased : Select(pass, depth_biased, stored_biased), bias));
     }
+  }
+
+ private:
+  Diffuse diffuse_;
+  Sampler<kDirect ? 5 : 7> sampler_;
+};
+
+template <Texturing kTexturing, bool kBilinear, bool kPowerOfTwo, bool kModulate, DepthMode kDepth,
+          bool kBlend, bool kSourceAlpha>
+void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const Attributes& start) {
+  const Shader<kTexturing, kBilinear, kPowerOfTwo, kModulate, kDepth, kBlend, kSourceAlpha> shader(context);
+  const Target& target = context.target;
+  std::uint16_t* colour_row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+  std::uint16_t* depth_row = kDepth == DepthMode::Off
+                                 ? nullptr
+                                 : target.depth + static_cast<std::ptrdiff_t>(y) * target.depth_pitch;
+  const Attributes& d = context.step_x;
+  const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
+  const auto ramp = [&lanes](float base, float step) {
+    return _mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(lanes, _mm_set1_ps(step)));
+  };
+  const __m128 four = _mm_set1_ps(4);
+
+  __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(ramp(start.z, d.z), _mm_set1_ps(kDepthScale)));
+  const __m128i depth_step = _mm_set1_epi32(static_cast<int>(4 * d.z * kDepthScale));
+  __m128 rhw = ramp(start.rhw, d.rhw), u_rhw = ramp(start.u_rhw, d.u_rhw),
+         v_rhw = ramp(start.v_rhw, d.v_rhw);
+  const __m128 rhw_step = _mm_mul_ps(four, _mm_set1_ps(d.rhw));
+  const __m128 u_step = _mm_mul_ps(four, _mm_set1_ps(d.u_rhw));
+  const __m128 v_step = _mm_mul_ps(four, _mm_set1_ps(d.v_rhw));
+
+  // Pixels x to x + n - 1 (n <= 4); inlined twice, so that in the loop over
+  // whole groups n is the constant 4 and the lane handling folds away.
+  const auto group = [&](int x, int n) [[gnu::always_inline]] {
+    const RowPixels at{colour_row + x, kDepth == DepthMode::Off ? nullptr : depth_row + x, n};
+    shader.Shade(at, LaneMask(n), depth, rhw, u_rhw, v_rhw);
+    depth = _mm_add_epi32(depth, depth_step);
+    rhw = _mm_add_ps(rhw, rhw_step);
+    u_rhw = _mm_add_ps(u_rhw, u_step);
+    v_rhw = _mm_add_ps(v_rhw, v_step);
   };
   int x = x_begin;
   for (; x + 4 <= x_end; x += 4) group(x, 4);
   if (x < x_end) group(x, x_end - x);
 }
 
+template <Texturing kTexturing, bool kBilinear, bool kPowerOfTwo, bool kModulate, DepthMode kDepth,
+          bool kBlend, bool kSourceAlpha>
+void FillPoints(const SpanContext& context, const Point* points, int count) {
+  const Shader<kTexturing, kBilinear, kPowerOfTwo, kModulate, kDepth, kBlend, kSourceAlpha> shader(context);
+  const Target& target = context.target;
+  ScatteredPixels at{};
+  at.n = count;
+  // One register per point (z, rhw, u_rhw, v_rhw), turned into one per attribute.
+  static_assert(sizeof(Attributes) == 4 * sizeof(float));
+  __m128 attribute[4];
+  for (int i = 0; i < 4; ++i) {
+    const Point& p = points[i < count ? i : 0];  // lanes past the count repeat the first
+    at.colour[i] = target.pixels + static_cast<std::ptrdiff_t>(p.y) * target.pitch + p.x;
+    at.depth[i] = kDepth == DepthMode::Off
+                      ? nullptr
+                      : target.depth + static_cast<std::ptrdiff_t>(p.y) * target.depth_pitch + p.x;
+    attribute[i] = _mm_loadu_ps(&p.attributes.z);
+  }
+  _MM_TRANSPOSE4_PS(attribute[0], attribute[1], attribute[2], attribute[3]);
+  const __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(attribute[0], _mm_set1_ps(kDepthScale)));
+  shader.Shade(at, LaneMask(count), depth, attribute[1], attribute[2], attribute[3]);
+}
+
 // ---- selection --------------------------------------------------------------
 
+template <Texturing kT, bool kF, bool kP, bool kM, DepthMode kD, bool kB, bool kA>
+constexpr PixelFunctions kFunctions{FillSpan<kT, kF, kP, kM, kD, kB, kA>, FillPoints<kT, kF, kP, kM, kD, kB, kA>};
+
 template <Texturing kT, bool kF, bool kP, bool kM, DepthMode kD>
-SpanFunction WithBlend(const PixelState& s) {
-  if (!s.blend) return FillSpan<kT, kF, kP, kM, kD, false, false>;
-  return s.blend_source_alpha ? FillSpan<kT, kF, kP, kM, kD, true, true>
-                              : FillSpan<kT, kF, kP, kM, kD, true, false>;
+PixelFunctions WithBlend(const PixelState& s) {
+  if (!s.blend) return kFunctions<kT, kF, kP, kM, kD, false, false>;
+  return s.blend_source_alpha ? kFunctions<kT, kF, kP, kM, kD, true, true>
+                              : kFunctions<kT, kF, kP, kM, kD, true, false>;
 }
 
 template <Texturing kT, bool kF, bool kP, bool kM>
-SpanFunction WithDepth(const PixelState& s) {
+PixelFunctions WithDepth(const PixelState& s) {
   switch (s.depth) {
     case DepthMode::Off: return WithBlend<kT, kF, kP, kM, DepthMode::Off>(s);
     case DepthMode::Test: return WithBlend<kT, kF, kP, kM, DepthMode::Test>(s);
@@ -391,7 +486,7 @@ SpanFunction WithDepth(const PixelState& s) {
 }
 
 template <Texturing kT, bool kF>
-SpanFunction WithWrap(const PixelState& s, bool modulate) {
+PixelFunctions WithWrap(const PixelState& s, bool modulate) {
   if (s.texture->power_of_two) {
     return modulate ? WithDepth<kT, kF, true, true>(s) : WithDepth<kT, kF, true, false>(s);
   }
@@ -399,13 +494,27 @@ SpanFunction WithWrap(const PixelState& s, bool modulate) {
 }
 
 template <Texturing kT>
-SpanFunction Textured(const PixelState& s, bool modulate) {
+PixelFunctions Textured(const PixelState& s, bool modulate) {
   return s.bilinear ? WithWrap<kT, true>(s, modulate) : WithWrap<kT, false>(s, modulate);
 }
 
 }  // namespace
 
-SpanFunction SelectSpanFunction(const PixelState& state, bool modulate) {
+InstructionSet BestInstructionSet() {
+  static const InstructionSet best =
+      __builtin_cpu_supports("avx2") ? InstructionSet::Avx2 : InstructionSet::Sse2;
+  return best;
+}
+
+PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate, InstructionSet set) {
+  const bool eight_wide_case = state.texture != nullptr && state.texture->format == TexelFormat::Rgb565 &&
+                               state.texture->power_of_two && state.bilinear && !modulate && !state.blend;
+  if (set == InstructionSet::Avx2 && eight_wide_case) {
+    // Lines keep the four-pixel pipeline: their pixels come four at a time.
+    PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, false>(state);
+    functions.span = Avx2BilinearRgb565Span(state.depth);
+    return functions;
+  }
   if (state.texture == nullptr) return WithDepth<Texturing::None, false, false, false>(state);
   if (state.texture->format == TexelFormat::Argb4444) {
     return Textured<Texturing::Argb4444>(state, modulate);

@@ -32,7 +32,7 @@ std::int64_t SnappedWinding(const ScreenVertex& a, const ScreenVertex& b, const 
 void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scissor,
                   const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 
-void DrawLine(SpanContext& context, SpanFunction span, const Scissor& scissor,
+void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
               const ScreenVertex& a, const ScreenVertex& b);
 
 }  // namespace platform::raster

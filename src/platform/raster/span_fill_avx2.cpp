@@ -1,0 +1,214 @@
+// Eight pixels at a time: the SSE2 fast path (span_fill.cpp,
+// SampleBilinearRgb565 and its span) in 256-bit registers. Every lane does
+// the very same integer and float operations as there; the attributes are
+// stepped as there too (each half of a register is one four-pixel group,
+// the upper one step of four ahead of the lower), so the pixels are equal.
+// This file alone is compiled for AVX2 and holds no inline function another
+// file could share.
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "platform/raster/span_fill_avx2.h"
+
+#define MARIONETTE_INLINE [[gnu::always_inline]] inline
+
+namespace platform::raster {
+namespace {
+
+constexpr float kDepthScale = 65535.0f * 16384.0f;  // as the SSE2 path's
+constexpr int kBits = 5;                            // weight bits
+
+// Pixels 0 to n - 1 (n <= 8) of a row in 16-bit lanes, through a buffer
+// when fewer than eight (only at a span's end).
+MARIONETTE_INLINE __m128i Load8(const std::uint16_t* p, int n) {
+  if (n == 8) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  alignas(16) std::uint16_t buffer[8] = {};
+  std::memcpy(buffer, p, sizeof(std::uint16_t) * static_cast<std::size_t>(n));
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(buffer));
+}
+
+MARIONETTE_INLINE void Store8(std::uint16_t* p, int n, __m128i v) {
+  if (n == 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    return;
+  }
+  alignas(16) std::uint16_t buffer[8];
+  _mm_store_si128(reinterpret_cast<__m128i*>(buffer), v);
+  std::memcpy(p, buffer, sizeof(std::uint16_t) * static_cast<std::size_t>(n));
+}
+
+MARIONETTE_INLINE __m128i Select(__m128i mask, __m128i if_set, __m128i if_clear) {
+  return _mm_or_si128(_mm_and_si128(mask, if_set), _mm_andnot_si128(mask, if_clear));
+}
+
+// Eight 32-bit lanes below 2^31 + 32768 to eight 16-bit ones, in order:
+// signed saturation after moving them down, as the SSE2 path packs.
+MARIONETTE_INLINE __m128i PackTo16(__m256i v, __m256i bias32) {
+  const __m256i down = _mm256_sub_epi32(v, bias32);
+  const __m256i packed = _mm256_packs_epi32(down, down);  // per half: lanes 0-3 twice
+  return _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08));
+}
+
+// Fixed-point texel positions (kBits fraction bits) of the footprints'
+// first texel centres; `last` is the wrapping mask.
+struct Axis {
+  __m256i texel, weight;
+};
+
+MARIONETTE_INLINE Axis TexelAxis(__m256 coordinate, __m256 scale, __m256i last) {
+  const __m256 half = _mm256_set1_ps(float(1 << (kBits - 1)) + 0.5f);
+  const __m256i position = _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(coordinate, scale), half));
+  return {_mm256_and_si256(_mm256_srai_epi32(position, kBits), last),
+          _mm256_and_si256(position, _mm256_set1_epi32((1 << kBits) - 1))};
+}
+
+struct Sampler {
+  const std::uint64_t* quads;
+  __m256 u_scale, v_scale;
+  __m256i u_last, v_last, row_entries, first_entry;
+
+  explicit Sampler(const TextureView& t)
+      : quads(t.quads),
+        u_scale(_mm256_set1_ps(float(1 << kBits) * float(t.width))),
+        v_scale(_mm256_set1_ps(float(1 << kBits) * float(t.height))),
+        u_last(_mm256_set1_epi32(t.width - 1)),
+        v_last(_mm256_set1_epi32(t.height - 1)),
+        row_entries(_mm256_set1_epi32((t.width + 1) << 16 | 1)),
+        first_entry(_mm256_set1_epi32(t.width + 2)) {}
+};
+
+// Two footprints named by the low two lanes of `index`, in one register.
+MARIONETTE_INLINE __m128i FetchPair(const std::uint64_t* quads, __m128i index) {
+  const auto pair = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
+  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + (pair & 0xFFFFFFFF)));
+  const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + (pair >> 32)));
+  return _mm_unpacklo_epi64(first, second);
+}
+
+// Eight bilinear samples as RGB565 in 16-bit lanes.
+MARIONETTE_INLINE __m128i SampleBilinearRgb565(const Sampler& sampler, __m256 u, __m256 v) {
+  const Axis x = TexelAxis(u, sampler.u_scale, sampler.u_last);
+  const Axis y = TexelAxis(v, sampler.v_scale, sampler.v_last);
+  const __m256i packed = _mm256_or_si256(x.texel, _mm256_slli_epi32(y.texel, 16));
+  const __m256i index = _mm256_add_epi32(_mm256_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
+  const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
+  // a: pixels 0, 1 | 4, 5; b: pixels 2, 3 | 6, 7 (each half as the SSE2 path has them).
+  const __m256i a = _mm256_set_m128i(FetchPair(sampler.quads, high), FetchPair(sampler.quads, low));
+  const __m256i b = _mm256_set_m128i(FetchPair(sampler.quads, _mm_unpackhi_epi64(high, high)),
+                                     FetchPair(sampler.quads, _mm_unpackhi_epi64(low, low)));
+
+  const __m256i thirty_two = _mm256_set1_epi32(32);
+  const __m256i u_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, x.weight), _mm256_slli_epi32(x.weight, 16));
+  const __m256i v_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, y.weight), _mm256_slli_epi32(y.weight, 16));
+  const __m256i u_a = _mm256_unpacklo_epi32(u_pairs, u_pairs), u_b = _mm256_unpackhi_epi32(u_pairs, u_pairs);
+  const auto filter = [&](__m256i channel_a, __m256i channel_b) {
+    const __m256i rows =
+        _mm256_packs_epi32(_mm256_madd_epi16(channel_a, u_a), _mm256_madd_epi16(channel_b, u_b));
+    return _mm256_add_epi32(_mm256_madd_epi16(rows, v_pairs), _mm256_set1_epi32(512));
+  };
+  const __m256i five = _mm256_set1_epi16(31), six = _mm256_set1_epi16(63);
+  const __m256i r = filter(_mm256_srli_epi16(a, 11), _mm256_srli_epi16(b, 11));
+  const __m256i g = filter(_mm256_and_si256(_mm256_srli_epi16(a, 5), six),
+                           _mm256_and_si256(_mm256_srli_epi16(b, 5), six));
+  const __m256i bl = filter(_mm256_and_si256(a, five), _mm256_and_si256(b, five));
+  const __m256i pixel = _mm256_or_si256(
+      _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(r, 1), _mm256_set1_epi32(0xF800)),
+                      _mm256_and_si256(_mm256_srli_epi32(g, 5), _mm256_set1_epi32(0x07E0))),
+      _mm256_srli_epi32(bl, 10));
+  return _mm_xor_si128(PackTo16(pixel, _mm256_set1_epi32(32768)), _mm_set1_epi16(static_cast<short>(0x8000)));
+}
+
+// Two four-pixel groups side by side: lower half = group k, upper = k + 1.
+MARIONETTE_INLINE __m256 Pair(__m128 group) { return _mm256_castps128_ps256(group); }
+
+// The next two groups: each is the one before plus the four-pixel step, as
+// the SSE2 path adds it (adding 0.0 to the lower half changes nothing).
+MARIONETTE_INLINE __m256 Advance(__m256 v, __m256 step_step, __m256 zero_step) {
+  const __m256 upper_both = _mm256_permute2f128_ps(v, v, 0x11);
+  return _mm256_add_ps(_mm256_add_ps(upper_both, step_step), zero_step);
+}
+
+template <DepthMode kDepth>
+void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const Attributes& start) {
+  const Target& target = context.target;
+  std::uint16_t* colour_row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+  std::uint16_t* depth_row = kDepth == DepthMode::Off
+                                 ? nullptr
+                                 : target.depth + static_cast<std::ptrdiff_t>(y) * target.depth_pitch;
+  const Attributes& d = context.step_x;
+  const Sampler sampler(context.texture);
+
+  // The first two groups exactly as the SSE2 path starts and steps them.
+  const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
+  const __m128 four = _mm_set1_ps(4);
+  const auto ramp = [&lanes](float base, float step) {
+    return _mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(lanes, _mm_set1_ps(step)));
+  };
+  struct Stepped {
+    __m256 value, step_step, zero_step;
+  };
+  const auto stepped = [&](float base, float step) {
+    const __m128 first = ramp(base, step), step4 = _mm_mul_ps(four, _mm_set1_ps(step));
+    const __m256 both = _mm256_insertf128_ps(Pair(first), _mm_add_ps(first, step4), 1);
+    return Stepped{both, _mm256_set_m128(step4, step4), _mm256_set_m128(step4, _mm_setzero_ps())};
+  };
+  Stepped rhw = stepped(start.rhw, d.rhw), u_rhw = stepped(start.u_rhw, d.u_rhw),
+          v_rhw = stepped(start.v_rhw, d.v_rhw);
+  const __m128i depth_first = _mm_cvtps_epi32(_mm_mul_ps(ramp(start.z, d.z), _mm_set1_ps(kDepthScale)));
+  const __m128i depth_step4 = _mm_set1_epi32(static_cast<int>(4 * d.z * kDepthScale));
+  __m256i depth = _mm256_set_m128i(_mm_add_epi32(depth_first, depth_step4), depth_first);
+  const __m256i depth_step8 = _mm256_set_m128i(_mm_add_epi32(depth_step4, depth_step4),
+                                               _mm_add_epi32(depth_step4, depth_step4));
+
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m256i bias32 = _mm256_set1_epi32(32768);
+  const __m128i lane_index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  // Pixels x to x + n - 1 (n <= 8).
+  const auto group = [&](int x, int n) [[gnu::always_inline]] {
+    __m128i pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
+    __m128i depth_biased = _mm_setzero_si128(), stored_biased = _mm_setzero_si128();
+    if constexpr (kDepth != DepthMode::Off) {
+      depth_biased = PackTo16(_mm256_srai_epi32(depth, 14), bias32);
+      stored_biased = _mm_xor_si128(Load8(depth_row + x, n), bias);
+      pass = _mm_andnot_si128(_mm_cmpgt_epi16(depth_biased, stored_biased), pass);
+    }
+    const __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), rhw.value);
+    const __m256 u = _mm256_mul_ps(u_rhw.value, w), v = _mm256_mul_ps(v_rhw.value, w);
+    if (_mm_movemask_epi8(pass) == 0) return;  // all hidden: no texel work
+
+    const __m128i pixels = SampleBilinearRgb565(sampler, u, v);
+    const bool all_eight = _mm_movemask_epi8(pass) == 0xFFFF;
+    Store8(colour_row + x, n, all_eight ? pixels : Select(pass, pixels, Load8(colour_row + x, n)));
+    if constexpr (kDepth == DepthMode::TestWrite) {
+      Store8(depth_row + x, n,
+             _mm_xor_si128(all_eight ? depth_biased : Select(pass, depth_biased, stored_biased), bias));
+    }
+  };
+  const auto advance = [&] {
+    depth = _mm256_add_epi32(depth, depth_step8);
+    rhw.value = Advance(rhw.value, rhw.step_step, rhw.zero_step);
+    u_rhw.value = Advance(u_rhw.value, u_rhw.step_step, u_rhw.zero_step);
+    v_rhw.value = Advance(v_rhw.value, v_rhw.step_step, v_rhw.zero_step);
+  };
+  int x = x_begin;
+  for (; x + 8 <= x_end; x += 8) {
+    group(x, 8);
+    advance();
+  }
+  if (x < x_end) group(x, x_end - x);
+}
+
+}  // namespace
+
+SpanFunction Avx2BilinearRgb565Span(DepthMode depth) {
+  switch (depth) {
+    case DepthMode::Off: return FillSpan<DepthMode::Off>;
+    case DepthMode::Test: return FillSpan<DepthMode::Test>;
+    case DepthMode::TestWrite: break;
+  }
+  return FillSpan<DepthMode::TestWrite>;
+}
+
+}  // namespace platform::raster

@@ -1,0 +1,14 @@
+#pragma once
+// The back end's most common span, eight pixels at a time with AVX2, for
+// processors that have it: bilinear RGB565 texels of a power-of-two texture
+// straight to RGB565 pixels (not modulated, not blended). Its arithmetic is
+// the four-pixel SSE2 path's, lane for lane, so it draws the same pixels.
+#include "platform/raster/raster.h"
+
+namespace platform::raster {
+
+// The span function for a depth mode; call only where AVX2 runs
+// (BestInstructionSet() says so).
+SpanFunction Avx2BilinearRgb565Span(DepthMode depth);
+
+}  // namespace platform::raster

@@ -1,0 +1,73 @@
+// The eight-pixel AVX2 span draws exactly the pixels (and depths) of the
+// four-pixel SSE2 one, over spans of every length and awkward attributes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/raster/raster.h"
+#include "platform/raster/texture_quads.h"
+
+namespace platform::raster::testing {
+namespace {
+
+constexpr int kWidth = 48, kHeight = 4;
+
+struct Buffers {
+  std::vector<std::uint16_t> colour, depth;
+  Target Surface() { return {colour.data(), kWidth, kWidth, kHeight, depth.data(), kWidth}; }
+};
+
+class InstructionSets : public ::testing::TestWithParam<DepthMode> {};
+
+TEST_P(InstructionSets, Avx2SpansMatchSse2Spans) {
+  if (BestInstructionSet() != InstructionSet::Avx2) GTEST_SKIP() << "no AVX2 here";
+  std::mt19937 random(7);
+  std::vector<std::uint16_t> texels(64 * 64);
+  for (auto& t : texels) t = static_cast<std::uint16_t>(random());
+  TextureQuads quads(64, 64, TexelFormat::Rgb565);
+  quads.Build(texels.data(), 64);
+  PixelState state;
+  state.texture = &quads.View();
+  state.bilinear = true;
+  state.depth = GetParam();
+  const SpanFunction sse2 = SelectPixelFunctions(state, false, InstructionSet::Sse2).span;
+  const SpanFunction avx2 = SelectPixelFunctions(state, false, InstructionSet::Avx2).span;
+  ASSERT_NE(sse2, avx2);
+
+  const auto uniform = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  Buffers initial{std::vector<std::uint16_t>(kWidth * kHeight), std::vector<std::uint16_t>(kWidth * kHeight)};
+  for (int round = 0; round < 2000; ++round) {
+    for (auto& c : initial.colour) c = static_cast<std::uint16_t>(random());
+    // Depths around the span's, so that some pixels pass and some do not.
+    for (auto& z : initial.depth) z = static_cast<std::uint16_t>(30000 + random() % 6000);
+    Buffers a = initial, b = initial;
+    const int x_begin = static_cast<int>(random() % kWidth);
+    const int x_end = x_begin + 1 + static_cast<int>(random() % (kWidth - x_begin));
+    const int y = static_cast<int>(random() % kHeight);
+    const float rhw = uniform(0.05f, 2.0f);
+    const Attributes start{uniform(0.45f, 0.55f), rhw, uniform(-3, 3) * rhw, uniform(-3, 3) * rhw};
+    // Every fourth span steps rhw through zero: infinite and undefined coordinates.
+    const float rhw_step = round % 4 == 0 ? -rhw / 10 : uniform(-0.01f, 0.01f);
+    const Attributes step{uniform(-0.002f, 0.002f), rhw_step, uniform(-0.2f, 0.2f), uniform(-0.2f, 0.2f)};
+    SpanContext context;
+    context.texture = quads.View();
+    context.step_x = step;
+    context.diffuse = 0xFFFFFFFF;
+    context.target = a.Surface();
+    sse2(context, y, x_begin, x_end, start);
+    context.target = b.Surface();
+    avx2(context, y, x_begin, x_end, start);
+    ASSERT_EQ(a.colour, b.colour) << "round " << round << ", pixels " << x_begin << " to " << x_end;
+    ASSERT_EQ(a.depth, b.depth) << "round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DepthModes, InstructionSets,
+                         ::testing::Values(DepthMode::Off, DepthMode::Test, DepthMode::TestWrite));
+
+}  // namespace
+}  // namespace platform::raster::testing
