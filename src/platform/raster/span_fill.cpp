@@ -427,7 +427,7 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
 
   // Pixels x to x + n - 1 (n <= 4); inlined twice, so that in the loop over
   // whole groups n is the constant 4 and the lane handling folds away.
-  const auto group = [&](int x, int n) [[gnu::always_inline]] {
+  const auto group = [&](int x, int n) __attribute__((always_inline)) {
     const RowPixels at{colour_row + x, kDepth == DepthMode::Off ? nullptr : depth_row + x, n};
     shader.Shade(at, LaneMask(n), depth, rhw, u_rhw, v_rhw);
     depth = _mm_add_epi32(depth, depth_step);

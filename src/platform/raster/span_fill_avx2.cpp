@@ -166,7 +166,7 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   const __m256i bias32 = _mm256_set1_epi32(32768);
   const __m128i lane_index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   // Pixels x to x + n - 1 (n <= 8).
-  const auto group = [&](int x, int n) [[gnu::always_inline]] {
+  const auto group = [&](int x, int n) __attribute__((always_inline)) {
     __m128i pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
     __m128i depth_biased = _mm_setzero_si128(), stored_biased = _mm_setzero_si128();
     if constexpr (kDepth != DepthMode::Off) {
