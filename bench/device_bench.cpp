@@ -6,45 +6,15 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "platform/dx7/constants.h"
-#include "platform/dx7/device.h"
-#include "platform/dx7/direct3d7.h"
-#include "platform/dx7/directdraw7.h"
-#include "platform/dx7/directx7.h"
-#include "platform/dx7/surface.h"
+#include "headless_display.h"
 
 namespace {
 
-struct Display {
-  DirectX7 dx;
-  std::shared_ptr<DirectDraw7> ddraw = dx.DirectDrawCreate("");
-  std::shared_ptr<DirectDrawSurface7> primary, back, ground;
-  std::shared_ptr<Direct3DDevice7> device;
+// The test suite's headless chain, with a 256 x 256 texture of scattered texels.
+struct Display : platform::testing::HeadlessDisplay {
+  std::shared_ptr<DirectDrawSurface7> ground = Texture(256, 256);
 
   Display() {
-    ddraw->SetCooperativeLevel(nullptr, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
-    ddraw->SetDisplayMode(640, 480, 16, 0, 0);
-    DDSURFACEDESC2 chain;
-    chain.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    chain.dwBackBufferCount = 1;
-    chain.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE;
-    primary = ddraw->CreateSurface(chain);
-    back = primary->GetAttachedSurface({DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE, 0, 0, 0});
-    DDSURFACEDESC2 z;
-    z.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    z.dwWidth = 640;
-    z.dwHeight = 480;
-    z.ddpfPixelFormat = platform::Depth16Format();
-    z.ddsCaps.dwCaps = DDSCAPS_ZBUFFER;
-    back->AddAttachedSurface(ddraw->CreateSurface(z));
-    device = ddraw->GetDirect3D()->CreateDevice("IID_IDirect3DRGBDevice", back);
-
-    DDSURFACEDESC2 t;
-    t.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    t.dwWidth = t.dwHeight = 256;
-    t.ddpfPixelFormat = platform::Rgb565Format();
-    t.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY;
-    ground = ddraw->CreateSurface(t);
     auto& texels = ground->WritablePixels().pixels;
     for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = std::uint16_t(i * 2654435761u >> 16);
   }
