@@ -66,6 +66,34 @@ TEST(ViewMatrix, RefusesADegenerateCamera) {
   EXPECT_THROW(dx.ViewMatrix(v, {0, 0, 0}, {0, 5, 0}, {0, 1, 0}, 0), core::PlatformError);
 }
 
+struct RotationCase {
+  const char* name;
+  D3DVECTOR v, axis;
+  float angle;
+  D3DVECTOR expected;
+};
+
+class VectorRotate : public ::testing::TestWithParam<RotationCase> {};
+
+// Right-hand turns, scaled to unit length.
+TEST_P(VectorRotate, TurnsAboutTheAxisToAUnitVector) {
+  const RotationCase& c = GetParam();
+  D3DVECTOR result;
+  DirectX7{}.VectorRotate(result, c.v, c.axis, c.angle);
+  EXPECT_NEAR(result.x, c.expected.x, 1e-6);
+  EXPECT_NEAR(result.y, c.expected.y, 1e-6);
+  EXPECT_NEAR(result.z, c.expected.z, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, VectorRotate,
+    ::testing::Values(RotationCase{"z_turns_x_to_y", {3, 0, 0}, {0, 0, 1}, 1.5707964f, {0, 1, 0}},
+                      RotationCase{"x_turns_y_to_z", {0, 2, 0}, {1, 0, 0}, 1.5707964f, {0, 0, 1}},
+                      RotationCase{"y_turns_z_to_x", {0, 0, 5}, {0, 1, 0}, 1.5707964f, {1, 0, 0}},
+                      RotationCase{"zero_angle_normalises", {0, 3, 4}, {1, 0, 0}, 0, {0, 0.6f, 0.8f}},
+                      RotationCase{"zero_vector_stays_zero", {0, 0, 0}, {0, 0, 1}, 1, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DirectDrawCreate, KnowsOnlyTheDefaultDriver) {
   DirectX7 dx;
   EXPECT_NE(dx.DirectDrawCreate(""), nullptr);
