@@ -47,12 +47,7 @@ D3DLVERTEX Corner(float x, float z, float tu, float tv) {
 void BM_GroundFromTheProgramsCamera(benchmark::State& state) {
   Display display;
   Direct3DDevice7& device = *display.device;
-  D3DMATRIX projection, view;
-  display.dx.ProjectionMatrix(projection, 1, 2000, 1.5707964f);
-  display.dx.ViewMatrix(view, {100, 20, 100}, {1, 20, 0}, {0, 1, 0}, 0);
-  device.SetTransform(D3DTRANSFORMSTATE_PROJECTION, projection);
-  device.SetTransform(D3DTRANSFORMSTATE_VIEW, view);
-  device.SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+  display.UseProgramCamera();
   device.SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
   device.SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
   device.SetTexture(0, display.ground);

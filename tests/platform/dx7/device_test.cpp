@@ -164,12 +164,7 @@ TEST_F(DeviceTest, TextureFormatsAreRgb565ThenArgb4444) {
 // the default culling, clipped behind the eye, filling the screen below the
 // horizon and nothing above it.
 TEST_F(DeviceTest, GroundSquareFromTheProgramsCamera) {
-  D3DMATRIX projection, view;
-  display.dx.ProjectionMatrix(projection, 1, 2000, 1.5707964f);
-  display.dx.ViewMatrix(view, {100, 20, 100}, {1, 20, 0}, {0, 1, 0}, 0);
-  device.SetTransform(D3DTRANSFORMSTATE_PROJECTION, projection);
-  device.SetTransform(D3DTRANSFORMSTATE_VIEW, view);
-  device.SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+  display.UseProgramCamera();
   device.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
   const std::vector<D3DLVERTEX> ground = {Lit(500, 0, -500), Lit(-500, 0, -500), Lit(500, 0, 500),
                                           Lit(-500, 0, 500)};

@@ -39,6 +39,17 @@ struct HeadlessDisplay {
     device = ddraw->GetDirect3D()->CreateDevice("IID_IDirect3DRGBDevice", back);
   }
 
+  // The program's projection and camera (eye (100, 20, 100) looking at the
+  // character at the origin), lighting off.
+  void UseProgramCamera() {
+    D3DMATRIX projection, view;
+    dx.ProjectionMatrix(projection, 1, 2000, 1.5707964f);
+    dx.ViewMatrix(view, {100, 20, 100}, {1, 20, 0}, {0, 1, 0}, 0);
+    device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, projection);
+    device->SetTransform(D3DTRANSFORMSTATE_VIEW, view);
+    device->SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+  }
+
   std::shared_ptr<DirectDrawSurface7> Texture(int width, int height) {
     DDSURFACEDESC2 d;
     d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
