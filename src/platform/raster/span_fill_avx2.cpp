@@ -7,6 +7,7 @@
 // file could share.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -79,37 +80,39 @@ struct Sampler {
         first_entry(_mm256_set1_epi32(t.width + 2)) {}
 };
 
-// Two footprints named by the low two lanes of `index`, in one register.
-MARIONETTE_INLINE __m128i FetchPair(const std::uint64_t* quads, __m128i index) {
-  const auto pair = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
-  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + (pair & 0xFFFFFFFF)));
-  const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + (pair >> 32)));
-  return _mm_unpacklo_epi64(first, second);
-}
-
-// Eight bilinear footprints and their weights (kBits fraction bits).
-struct Footprints {
-  __m256i a, b;  // a: pixels 0, 1 | 4, 5; b: pixels 2, 3 | 6, 7 (each half as the SSE2 path has them)
-  __m256i u_weight, v_weight;
+// What the second pass needs of a group of eight pixels: the quad table
+// entries of their footprints, the weight pairs (32 - w, w) of both axes as
+// the 16-bit halves of each pixel's lane, and which pixels pass.
+struct GroupPlan {
+  __m256i u_pairs, v_pairs;
+  __m128i pass;
+  alignas(16) std::uint32_t entry[8];
 };
 
-MARIONETTE_INLINE Footprints FetchFootprints(const Sampler& sampler, __m256 u, __m256 v) {
+MARIONETTE_INLINE void PlanFootprints(const Sampler& sampler, __m256 u, __m256 v, GroupPlan& plan) {
   const Axis x = TexelAxis(u, sampler.u_scale, sampler.u_last);
   const Axis y = TexelAxis(v, sampler.v_scale, sampler.v_last);
   const __m256i packed = _mm256_or_si256(x.texel, _mm256_slli_epi32(y.texel, 16));
   const __m256i index = _mm256_add_epi32(_mm256_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
-  const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
-  return {_mm256_set_m128i(FetchPair(sampler.quads, high), FetchPair(sampler.quads, low)),
-          _mm256_set_m128i(FetchPair(sampler.quads, _mm_unpackhi_epi64(high, high)),
-                           FetchPair(sampler.quads, _mm_unpackhi_epi64(low, low))),
-          x.weight, y.weight};
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.entry), index);
+  const __m256i thirty_two = _mm256_set1_epi32(32);
+  plan.u_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, x.weight), _mm256_slli_epi32(x.weight, 16));
+  plan.v_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, y.weight), _mm256_slli_epi32(y.weight, 16));
 }
 
-// The eight samples of fetched footprints as RGB565 in 16-bit lanes.
-MARIONETTE_INLINE __m128i FilterRgb565(const Footprints& f) {
-  const __m256i thirty_two = _mm256_set1_epi32(32);
-  const __m256i u_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, f.u_weight), _mm256_slli_epi32(f.u_weight, 16));
-  const __m256i v_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, f.v_weight), _mm256_slli_epi32(f.v_weight, 16));
+// Footprints i and j of a plan in one register.
+MARIONETTE_INLINE __m128i FetchPair(const std::uint64_t* quads, const GroupPlan& plan, int i, int j) {
+  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + plan.entry[i]));
+  const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + plan.entry[j]));
+  return _mm_unpacklo_epi64(first, second);
+}
+
+// The eight bilinear samples of a plan as RGB565 in 16-bit lanes.
+MARIONETTE_INLINE __m128i FilterRgb565(const std::uint64_t* quads, const GroupPlan& plan) {
+  // a: pixels 0, 1 | 4, 5; b: pixels 2, 3 | 6, 7 (each half as the SSE2 path has them).
+  const __m256i a = _mm256_set_m128i(FetchPair(quads, plan, 4, 5), FetchPair(quads, plan, 0, 1));
+  const __m256i b = _mm256_set_m128i(FetchPair(quads, plan, 6, 7), FetchPair(quads, plan, 2, 3));
+  const __m256i u_pairs = plan.u_pairs, v_pairs = plan.v_pairs;
   const __m256i u_a = _mm256_unpacklo_epi32(u_pairs, u_pairs), u_b = _mm256_unpackhi_epi32(u_pairs, u_pairs);
   const auto filter = [&](__m256i channel_a, __m256i channel_b) {
     const __m256i rows =
@@ -117,10 +120,10 @@ MARIONETTE_INLINE __m128i FilterRgb565(const Footprints& f) {
     return _mm256_add_epi32(_mm256_madd_epi16(rows, v_pairs), _mm256_set1_epi32(512));
   };
   const __m256i five = _mm256_set1_epi16(31), six = _mm256_set1_epi16(63);
-  const __m256i r = filter(_mm256_srli_epi16(f.a, 11), _mm256_srli_epi16(f.b, 11));
-  const __m256i g = filter(_mm256_and_si256(_mm256_srli_epi16(f.a, 5), six),
-                           _mm256_and_si256(_mm256_srli_epi16(f.b, 5), six));
-  const __m256i bl = filter(_mm256_and_si256(f.a, five), _mm256_and_si256(f.b, five));
+  const __m256i r = filter(_mm256_srli_epi16(a, 11), _mm256_srli_epi16(b, 11));
+  const __m256i g = filter(_mm256_and_si256(_mm256_srli_epi16(a, 5), six),
+                           _mm256_and_si256(_mm256_srli_epi16(b, 5), six));
+  const __m256i bl = filter(_mm256_and_si256(a, five), _mm256_and_si256(b, five));
   const __m256i pixel = _mm256_or_si256(
       _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(r, 1), _mm256_set1_epi32(0xF800)),
                       _mm256_and_si256(_mm256_srli_epi32(g, 5), _mm256_set1_epi32(0x07E0))),
@@ -173,38 +176,29 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
   const __m256i bias32 = _mm256_set1_epi32(32768);
   const __m128i lane_index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  // A group of pixels x to x + n - 1 (n <= 8) goes in two halves: its depth
-  // test and texel loads, then its filtering and stores. The loop runs the
-  // first half of the next group before the second half of this one, so the
-  // loads and the divide are under way while this group is filtered.
-  struct Group {
-    __m128i pass, depth_biased, stored_biased;
-    Footprints footprints;
-  };
-  const auto front = [&](int x, int n) __attribute__((always_inline)) {
-    Group g{_mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index), _mm_setzero_si128(),
-            _mm_setzero_si128(), {}};
+  // Pixels x to x + n - 1 (n <= 8): depth test and depth stores, then the
+  // plan of their texel footprints.
+  const auto plan_group = [&](int x, int n, GroupPlan& plan) __attribute__((always_inline)) {
+    plan.pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
     if constexpr (kDepth != DepthMode::Off) {
-      g.depth_biased = PackTo16(_mm256_srai_epi32(depth, 14), bias32);
-      g.stored_biased = _mm_xor_si128(Load8(depth_row + x, n), bias);
-      g.pass = _mm_andnot_si128(_mm_cmpgt_epi16(g.depth_biased, g.stored_biased), g.pass);
+      const __m128i depth_biased = PackTo16(_mm256_srai_epi32(depth, 14), bias32);
+      const __m128i stored_biased = _mm_xor_si128(Load8(depth_row + x, n), bias);
+      plan.pass = _mm_andnot_si128(_mm_cmpgt_epi16(depth_biased, stored_biased), plan.pass);
+      if constexpr (kDepth == DepthMode::TestWrite) {
+        const __m128i kept = Select(plan.pass, depth_biased, stored_biased);
+        Store8(depth_row + x, n, _mm_xor_si128(kept, bias));
+      }
     }
     const __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), rhw.value);
     // Every position is inside the quad table (wrapping is a mask), so hidden
-    // pixels are fetched too rather than branched around.
-    g.footprints = FetchFootprints(sampler, _mm256_mul_ps(u_rhw.value, w), _mm256_mul_ps(v_rhw.value, w));
-    return g;
+    // pixels are planned too rather than branched around.
+    PlanFootprints(sampler, _mm256_mul_ps(u_rhw.value, w), _mm256_mul_ps(v_rhw.value, w), plan);
   };
-  const auto back = [&](const Group& g, int x, int n) __attribute__((always_inline)) {
-    const int mask = _mm_movemask_epi8(g.pass);
+  const auto shade_group = [&](int x, int n, const GroupPlan& plan) __attribute__((always_inline)) {
+    const int mask = _mm_movemask_epi8(plan.pass);
     if (mask == 0) return;  // all hidden: no filtering
-    const __m128i pixels = FilterRgb565(g.footprints);
-    const bool all_eight = mask == 0xFFFF;
-    Store8(colour_row + x, n, all_eight ? pixels : Select(g.pass, pixels, Load8(colour_row + x, n)));
-    if constexpr (kDepth == DepthMode::TestWrite) {
-      Store8(depth_row + x, n,
-             _mm_xor_si128(all_eight ? g.depth_biased : Select(g.pass, g.depth_biased, g.stored_biased), bias));
-    }
+    const __m128i pixels = FilterRgb565(sampler.quads, plan);
+    Store8(colour_row + x, n, mask == 0xFFFF ? pixels : Select(plan.pass, pixels, Load8(colour_row + x, n)));
   };
   const auto advance = [&] {
     depth = _mm256_add_epi32(depth, depth_step8);
@@ -212,22 +206,26 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
     u_rhw.value = Advance(u_rhw.value, u_rhw.step_step, u_rhw.zero_step);
     v_rhw.value = Advance(v_rhw.value, v_rhw.step_step, v_rhw.zero_step);
   };
-  // Whole groups of eight (n a constant, so the lane handling folds away),
-  // then the rest.
-  const int whole_end = x_begin + (x_end - x_begin) / 8 * 8;
-  int x = x_begin;
-  if (x < whole_end) {
-    Group current = front(x, 8);
-    for (x += 8; x < whole_end; x += 8) {
+  // The span goes in chunks, each in two passes: first the arithmetic of
+  // every group (attributes, divide, depth, texel positions), then the texel
+  // loads and filtering. Each pass keeps fewer values in registers than the
+  // two together would, and the loads of one group overlap the filtering of
+  // the one before.
+  constexpr int kChunkGroups = 8;
+  GroupPlan plans[kChunkGroups];
+  for (int chunk = x_begin; chunk < x_end; chunk += 8 * kChunkGroups) {
+    const int chunk_end = std::min(x_end, chunk + 8 * kChunkGroups);
+    int count = 0;
+    for (int x = chunk; x < chunk_end; x += 8, ++count) {
+      if (x + 8 <= chunk_end) plan_group(x, 8, plans[count]);
+      else plan_group(x, chunk_end - x, plans[count]);
       advance();
-      const Group next = front(x, 8);
-      back(current, x - 8, 8);
-      current = next;
     }
-    back(current, x - 8, 8);
-    advance();
+    for (int i = 0, x = chunk; i < count; ++i, x += 8) {
+      if (x + 8 <= chunk_end) shade_group(x, 8, plans[i]);
+      else shade_group(x, chunk_end - x, plans[i]);
+    }
   }
-  if (x < x_end) back(front(x, x_end - x), x, x_end - x);
 }
 
 }  // namespace
