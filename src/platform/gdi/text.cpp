@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "platform/gdi/coverage_mix.h"
 
 namespace platform {
 namespace {
 
-// A glyph as coverage values, trimmed to its covered box: the box's corner
-// is (left, top) from the pen position and the line's top; `advance` moves
-// the pen.
+// A glyph as coverage values (then kCoveragePadding zeros), trimmed to its
+// covered box: the box's corner is (left, top) from the pen position and the
+// line's top; `advance` moves the pen.
 struct Glyph {
   int left = 0, top = 0, width = 0, height = 0, advance = 0;
   std::vector<std::uint8_t> coverage;
@@ -35,11 +36,12 @@ Glyph Trimmed(const std::vector<std::uint8_t>& coverage, int width, int height) 
   Glyph glyph;
   if (x0 >= x1) return glyph;
   glyph.left = x0, glyph.top = y0, glyph.width = x1 - x0, glyph.height = y1 - y0;
-  glyph.coverage.reserve(std::size_t(glyph.width) * glyph.height);
+  glyph.coverage.reserve(std::size_t(glyph.width) * glyph.height + kCoveragePadding);
   for (int y = y0; y < y1; ++y) {
     const auto row = coverage.begin() + std::ptrdiff_t(y) * width;
     glyph.coverage.insert(glyph.coverage.end(), row + x0, row + x1);
   }
+  glyph.coverage.resize(glyph.coverage.size() + kCoveragePadding);
   return glyph;
 }
 
@@ -133,10 +135,6 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
   return c;
 }
 
-std::uint8_t Mix(std::uint8_t under, std::uint8_t over, unsigned coverage) {
-  return static_cast<std::uint8_t>((under * (255 - coverage) + over * coverage + 127) / 255);
-}
-
 // Runs `place(glyph, pen_x)` for each character and returns the pen's end.
 template <class Place>
 int Layout(std::string_view utf8, Place place) {
@@ -158,19 +156,14 @@ int Layout(std::string_view utf8, Place place) {
 
 void DrawText(PixelBuffer& target, int x, int y, std::string_view utf8, Rgba8 colour) {
   Layout(utf8, [&](const Glyph& glyph, int pen) {
+    const int left = x + pen + glyph.left;
+    const int first = std::max(0, -left), last = std::min(glyph.width, target.width - left);
+    if (first >= last) return;
     for (int gy = 0; gy < glyph.height; ++gy) {
       const int ty = y + glyph.top + gy;
       if (ty < 0 || ty >= target.height) continue;
-      std::uint16_t* row = target.Row(ty);
-      for (int gx = 0; gx < glyph.width; ++gx) {
-        const int tx = x + pen + glyph.left + gx;
-        const unsigned coverage = glyph.coverage[std::size_t(gy) * glyph.width + gx];
-        if (coverage == 0 || tx < 0 || tx >= target.width) continue;
-        const Rgba8 under = ToRgba8(row[tx], target.format);
-        row[tx] = FromRgba8({Mix(under.r, colour.r, coverage), Mix(under.g, colour.g, coverage),
-                             Mix(under.b, colour.b, coverage), under.a},
-                            target.format);
-      }
+      MixCoverage(target.Row(ty) + left + first, glyph.coverage.data() + std::size_t(gy) * glyph.width + first,
+                  last - first, target.width - left - first, colour, target.format);
     }
   });
 }
