@@ -41,14 +41,13 @@ MARIONETTE_INLINE void Store8(std::uint16_t* p, int n, __m128i v) {
 }
 
 MARIONETTE_INLINE __m128i Select(__m128i mask, __m128i if_set, __m128i if_clear) {
-  return _mm_or_si128(_mm_and_si128(mask, if_set), _mm_andnot_si128(mask, if_clear));
+  return _mm_blendv_epi8(if_clear, if_set, mask);
 }
 
-// Eight 32-bit lanes below 2^31 + 32768 to eight 16-bit ones, in order:
-// signed saturation after moving them down, as the SSE2 path packs.
-MARIONETTE_INLINE __m128i PackTo16(__m256i v, __m256i bias32) {
-  const __m256i down = _mm256_sub_epi32(v, bias32);
-  const __m256i packed = _mm256_packs_epi32(down, down);  // per half: lanes 0-3 twice
+// Eight 32-bit lanes to eight 16-bit ones, in order, saturating to 0..65535
+// as the SSE2 path's signed pack of the lanes moved down by 32768 does.
+MARIONETTE_INLINE __m128i PackTo16(__m256i v) {
+  const __m256i packed = _mm256_packus_epi32(v, v);  // per half: lanes 0-3 twice
   return _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08));
 }
 
@@ -124,11 +123,11 @@ MARIONETTE_INLINE __m128i FilterRgb565(const std::uint64_t* quads, const GroupPl
   const __m256i g = filter(_mm256_and_si256(_mm256_srli_epi16(a, 5), six),
                            _mm256_and_si256(_mm256_srli_epi16(b, 5), six));
   const __m256i bl = filter(_mm256_and_si256(a, five), _mm256_and_si256(b, five));
+  // Each channel's sum is x 1024: its top bits are the channel.
   const __m256i pixel = _mm256_or_si256(
-      _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(r, 1), _mm256_set1_epi32(0xF800)),
-                      _mm256_and_si256(_mm256_srli_epi32(g, 5), _mm256_set1_epi32(0x07E0))),
+      _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(r, 10), 11), _mm256_slli_epi32(_mm256_srli_epi32(g, 10), 5)),
       _mm256_srli_epi32(bl, 10));
-  return _mm_xor_si128(PackTo16(pixel, _mm256_set1_epi32(32768)), _mm_set1_epi16(static_cast<short>(0x8000)));
+  return PackTo16(pixel);
 }
 
 // Two four-pixel groups side by side: lower half = group k, upper = k + 1.
@@ -173,21 +172,17 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   const __m256i depth_step8 = _mm256_set_m128i(_mm_add_epi32(depth_step4, depth_step4),
                                                _mm_add_epi32(depth_step4, depth_step4));
 
-  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-  const __m256i bias32 = _mm256_set1_epi32(32768);
   const __m128i lane_index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   // Pixels x to x + n - 1 (n <= 8): depth test and depth stores, then the
   // plan of their texel footprints.
   const auto plan_group = [&](int x, int n, GroupPlan& plan) __attribute__((always_inline)) {
     plan.pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
     if constexpr (kDepth != DepthMode::Off) {
-      const __m128i depth_biased = PackTo16(_mm256_srai_epi32(depth, 14), bias32);
-      const __m128i stored_biased = _mm_xor_si128(Load8(depth_row + x, n), bias);
-      plan.pass = _mm_andnot_si128(_mm_cmpgt_epi16(depth_biased, stored_biased), plan.pass);
-      if constexpr (kDepth == DepthMode::TestWrite) {
-        const __m128i kept = Select(plan.pass, depth_biased, stored_biased);
-        Store8(depth_row + x, n, _mm_xor_si128(kept, bias));
-      }
+      const __m128i units = PackTo16(_mm256_srai_epi32(depth, 14));
+      const __m128i stored = Load8(depth_row + x, n);
+      const __m128i nearer_or_equal = _mm_cmpeq_epi16(_mm_min_epu16(units, stored), units);
+      plan.pass = _mm_and_si128(nearer_or_equal, plan.pass);
+      if constexpr (kDepth == DepthMode::TestWrite) Store8(depth_row + x, n, Select(plan.pass, units, stored));
     }
     const __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), rhw.value);
     // Every position is inside the quad table (wrapping is a mask), so hidden
