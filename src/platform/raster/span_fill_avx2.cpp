@@ -1,10 +1,11 @@
 // Eight pixels at a time: the SSE2 fast path (span_fill.cpp,
 // SampleBilinearRgb565 and its span) in 256-bit registers. Every lane does
-// the very same integer and float operations as there; the attributes are
-// stepped as there too (each half of a register is one four-pixel group,
-// the upper one step of four ahead of the lower), so the pixels are equal.
-// This file alone is compiled for AVX2 and holds no inline function another
-// file could share.
+// the same float operations as there and integer operations with the same
+// results (unsigned packs and compares where SSE2 moves values down by 32768
+// to use signed ones); the attributes are stepped as there too (each half of
+// a register is one four-pixel group, the upper one step of four ahead of
+// the lower), so the pixels are equal. This file alone is compiled for AVX2
+// and holds no inline function another file could share.
 #include <immintrin.h>
 
 #include <algorithm>
