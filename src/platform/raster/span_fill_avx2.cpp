@@ -134,11 +134,12 @@ MARIONETTE_INLINE __m128i FilterRgb565(const std::uint64_t* quads, const GroupPl
 // Two four-pixel groups side by side: lower half = group k, upper = k + 1.
 MARIONETTE_INLINE __m256 Pair(__m128 group) { return _mm256_castps128_ps256(group); }
 
-// The next two groups: each is the one before plus the four-pixel step, as
-// the SSE2 path adds it (adding 0.0 to the lower half changes nothing).
-MARIONETTE_INLINE __m256 Advance(__m256 v, __m256 step_step, __m256 zero_step) {
-  const __m256 upper_both = _mm256_permute2f128_ps(v, v, 0x11);
-  return _mm256_add_ps(_mm256_add_ps(upper_both, step_step), zero_step);
+// The next two groups: each is the one before plus the four-pixel step
+// (`step4` in both halves), as the SSE2 path adds it. The upper half is
+// always the lower one plus the step, so adding the step once makes the
+// lower half the old upper one, and adding it again gives both new groups.
+MARIONETTE_INLINE __m256 Advance(__m256 v, __m256 step4) {
+  return _mm256_add_ps(_mm256_add_ps(v, step4), step4);
 }
 
 template <DepthMode kDepth>
@@ -158,12 +159,12 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
     return _mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(lanes, _mm_set1_ps(step)));
   };
   struct Stepped {
-    __m256 value, step_step, zero_step;
+    __m256 value, step4;
   };
   const auto stepped = [&](float base, float step) {
     const __m128 first = ramp(base, step), step4 = _mm_mul_ps(four, _mm_set1_ps(step));
     const __m256 both = _mm256_insertf128_ps(Pair(first), _mm_add_ps(first, step4), 1);
-    return Stepped{both, _mm256_set_m128(step4, step4), _mm256_set_m128(step4, _mm_setzero_ps())};
+    return Stepped{both, _mm256_set_m128(step4, step4)};
   };
   Stepped rhw = stepped(start.rhw, d.rhw), u_rhw = stepped(start.u_rhw, d.u_rhw),
           v_rhw = stepped(start.v_rhw, d.v_rhw);
@@ -198,9 +199,9 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   };
   const auto advance = [&] {
     depth = _mm256_add_epi32(depth, depth_step8);
-    rhw.value = Advance(rhw.value, rhw.step_step, rhw.zero_step);
-    u_rhw.value = Advance(u_rhw.value, u_rhw.step_step, u_rhw.zero_step);
-    v_rhw.value = Advance(v_rhw.value, v_rhw.step_step, v_rhw.zero_step);
+    rhw.value = Advance(rhw.value, rhw.step4);
+    u_rhw.value = Advance(u_rhw.value, u_rhw.step4);
+    v_rhw.value = Advance(v_rhw.value, v_rhw.step4);
   };
   // The span goes in chunks, each in two passes: first the arithmetic of
   // every group (attributes, divide, depth, texel positions), then the texel
