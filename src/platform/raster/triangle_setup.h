@@ -32,6 +32,8 @@ std::int64_t SnappedWinding(const ScreenVertex& a, const ScreenVertex& b, const 
 void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scissor,
                   const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 
+// Hands the line's pixels inside the scissor to `points` in groups of four
+// steps (line_setup.cpp).
 void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
               const ScreenVertex& a, const ScreenVertex& b);
 
