@@ -1,211 +1,64 @@
-// Lines: one pixel per step along the major axis, both end pixels included.
-// At step s, t = clamp((s - from) / length, 0, 1) along the major axis; the
-// pixel across is RoundHalfAway(start + t x delta) and the attributes are
-// a + t x (b - a), all in double. Steps go through SSE2 four at a time, lane
-// for lane the same IEEE operations as one step at a time.
-#include <emmintrin.h>
-#include <xmmintrin.h>
-
-#include <algorithm>
-#include <cmath>
-
-#include "platform/raster/triangle_setup.h"
+// The line set-up (line_steps.h) with its doubles in pairs of SSE2
+// registers, and the choice of the AVX2 one where the processor has it.
+#include "platform/raster/line_setup_avx2.h"
+#include "platform/raster/line_steps.h"
 
 namespace platform::raster {
 namespace {
 
-// std::llround without the library call: for |x| < 2^52, x - trunc(x) is
-// exact. Clipped coordinates are far smaller; anything else takes the library's way.
-std::int64_t RoundHalfAway(double x) {
-  if (!(std::abs(x) < 0x1p52)) return std::llround(x);
-  const auto whole = static_cast<std::int64_t>(x);
-  const double rest = x - static_cast<double>(whole);
-  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
-}
+// Four doubles: lanes 0 and 1 in `low`, 2 and 3 in `high`.
+struct Sse2Doubles {
+  struct D {
+    __m128d low, high;
+  };
 
-// A double per lane of four: lanes 0 and 1 in `low`, 2 and 3 in `high`.
-struct Pairs {
-  __m128d low, high;
-};
-
-Pairs ToDoubles(__m128i v) {
-  return {_mm_cvtepi32_pd(v), _mm_cvtepi32_pd(_mm_unpackhi_epi64(v, v))};
-}
-
-// The four 32-bit lanes of two pairs of 64-bit compare masks.
-__m128i Narrow(Pairs mask) {
-  return _mm_castps_si128(
-      _mm_shuffle_ps(_mm_castpd_ps(mask.low), _mm_castpd_ps(mask.high), _MM_SHUFFLE(2, 0, 2, 0)));
-}
-
-// RoundHalfAway of four values, each with |x| < 2^31.
-__m128i RoundHalfAway(Pairs x) {
-  const __m128i whole_low = _mm_cvttpd_epi32(x.low), whole_high = _mm_cvttpd_epi32(x.high);
-  const Pairs rest{_mm_sub_pd(x.low, _mm_cvtepi32_pd(whole_low)),
-                   _mm_sub_pd(x.high, _mm_cvtepi32_pd(whole_high))};
-  const __m128d half = _mm_set1_pd(0.5), minus_half = _mm_set1_pd(-0.5);
-  const __m128i up = Narrow({_mm_cmpge_pd(rest.low, half), _mm_cmpge_pd(rest.high, half)});
-  const __m128i down = Narrow({_mm_cmple_pd(rest.low, minus_half), _mm_cmple_pd(rest.high, minus_half)});
-  // The masks are -1 where set.
-  return _mm_add_epi32(_mm_sub_epi32(_mm_unpacklo_epi64(whole_low, whole_high), up), down);
-}
-
-__m128i Min(__m128i a, __m128i b) {
-  const __m128i a_greater = _mm_cmpgt_epi32(a, b);
-  return _mm_or_si128(_mm_and_si128(a_greater, b), _mm_andnot_si128(a_greater, a));
-}
-
-// The number of leading indices of [0, n) for which `holds` is true (it is
-// true on a prefix).
-template <class Predicate>
-int PrefixLength(int n, Predicate holds) {
-  int low = 0, high = n;
-  while (low < high) {
-    const int middle = low + (high - low) / 2;
-    if (holds(middle)) low = middle + 1;
-    else high = middle;
+  static D Set(double x) { return {_mm_set1_pd(x), _mm_set1_pd(x)}; }
+  static D AllOnes(bool set) {
+    const __m128d v = _mm_castsi128_pd(_mm_set1_epi32(set ? -1 : 0));
+    return {v, v};
   }
-  return low;
-}
+  static D FromInts(__m128i v) {
+    return {_mm_cvtepi32_pd(v), _mm_cvtepi32_pd(_mm_unpackhi_epi64(v, v))};
+  }
+  static D Add(D a, D b) { return {_mm_add_pd(a.low, b.low), _mm_add_pd(a.high, b.high)}; }
+  static D Sub(D a, D b) { return {_mm_sub_pd(a.low, b.low), _mm_sub_pd(a.high, b.high)}; }
+  static D Mul(D a, D b) { return {_mm_mul_pd(a.low, b.low), _mm_mul_pd(a.high, b.high)}; }
+  static D Div(D a, D b) { return {_mm_div_pd(a.low, b.low), _mm_div_pd(a.high, b.high)}; }
+  static D Min(D a, D b) { return {_mm_min_pd(a.low, b.low), _mm_min_pd(a.high, b.high)}; }
+  static D Max(D a, D b) { return {_mm_max_pd(a.low, b.low), _mm_max_pd(a.high, b.high)}; }
+  static D Less(D a, D b) { return {_mm_cmplt_pd(a.low, b.low), _mm_cmplt_pd(a.high, b.high)}; }
+  static D And(D a, D b) { return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)}; }
+  static D AndNot(D a, D b) { return {_mm_andnot_pd(a.low, b.low), _mm_andnot_pd(a.high, b.high)}; }
+  static D Or(D a, D b) { return {_mm_or_pd(a.low, b.low), _mm_or_pd(a.high, b.high)}; }
 
-// The steps of a line whose pixels are inside the scissor, four at a time.
-class LineSteps {
- public:
-  LineSteps(const ScreenVertex& a, const ScreenVertex& b, const Scissor& scissor) {
-    const double dx = double{b.x} - a.x, dy = double{b.y} - a.y;
-    const bool x_major = std::abs(dx) >= std::abs(dy);
-    const double from = x_major ? a.x : a.y, length = x_major ? dx : dy;
-    const double across_delta = x_major ? dy : dx;
-    x_major_ = _mm_set1_epi32(x_major ? -1 : 0);
-    from_ = _mm_set1_pd(from);
-    length_ = _mm_set1_pd(length == 0 ? 1.0 : length);
-    t_kept_ = _mm_castsi128_pd(_mm_set1_epi32(length == 0 ? 0 : -1));  // a point: t = 0
-    across_start_ = _mm_set1_pd(x_major ? a.y : a.x);
-    across_delta_ = _mm_set1_pd(across_delta);
-    across_low_ = x_major ? scissor.y0 : scissor.x0;
-    across_end_ = x_major ? scissor.y1 : scissor.x1;
-    const float va[4] = {a.attributes.z, a.attributes.rhw, a.attributes.u_rhw, a.attributes.v_rhw};
-    const float vb[4] = {b.attributes.z, b.attributes.rhw, b.attributes.u_rhw, b.attributes.v_rhw};
-    for (int i = 0; i < 4; ++i) {
-      attribute_start_[i] = _mm_set1_pd(va[i]);
-      attribute_delta_[i] = _mm_set1_pd(double{vb[i]} - va[i]);
-    }
-    const std::int64_t first = RoundHalfAway(from), last = RoundHalfAway(x_major ? b.x : b.y);
-    backwards_ = _mm_set1_epi32(last < first ? -1 : 0);
-    KeepInsideMajor(first, last, x_major ? scissor.x0 : scissor.y0, x_major ? scissor.x1 : scissor.y1);
-    // Every pixel across lies between the ends' own coordinates (t x delta
-    // runs from 0 to delta exactly), so lines well inside need no search.
-    const double across_from = x_major ? a.y : a.x, across_to = x_major ? b.y : b.x;
-    if (!(std::min(across_from, across_to) >= across_low_ && std::max(across_from, across_to) <= across_end_ - 1)) {
-      KeepInsideAcross(across_delta >= 0);
-    }
+  static __m128 ToFloats(D v) { return _mm_movelh_ps(_mm_cvtpd_ps(v.low), _mm_cvtpd_ps(v.high)); }
+
+  // The four 32-bit lanes of a 64-bit compare mask per lane.
+  static __m128i Narrow(D mask) {
+    return _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castpd_ps(mask.low), _mm_castpd_ps(mask.high), _MM_SHUFFLE(2, 0, 2, 0)));
   }
 
-  int GroupCount() const { return (count_ + 3) / 4; }
-
-  // Steps 4 g to 4 g + 3 of the kept ones; lanes past the last repeat it.
-  void Group(int g, PointGroup& out) const {
-    const __m128i index = Min(_mm_add_epi32(_mm_set1_epi32(4 * g), _mm_setr_epi32(0, 1, 2, 3)),
-                              _mm_set1_epi32(count_ - 1));
-    const __m128i major = StepAt(index);
-    const Pairs t = T(major);
-    const __m128i across = Across(t);
-    // x is the major step where x is the major axis, else the pixel across; y the other.
-    const __m128i swap = _mm_and_si128(_mm_xor_si128(major, across), x_major_);
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.x), _mm_xor_si128(across, swap));
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.y), _mm_xor_si128(major, swap));
-    float* const attributes[4] = {out.z, out.rhw, out.u_rhw, out.v_rhw};
-    for (int i = 0; i < 4; ++i) {
-      const auto at = [&](__m128d t_pair) {
-        return _mm_cvtpd_ps(_mm_add_pd(attribute_start_[i], _mm_mul_pd(t_pair, attribute_delta_[i])));
-      };
-      _mm_store_ps(attributes[i], _mm_movelh_ps(at(t.low), at(t.high)));
-    }
+  static __m128i RoundHalfAway(D x) {
+    const __m128i whole_low = _mm_cvttpd_epi32(x.low), whole_high = _mm_cvttpd_epi32(x.high);
+    const __m128i whole = _mm_unpacklo_epi64(whole_low, whole_high);
+    const D rest = Sub(x, FromInts(whole));
+    const D half = Set(0.5), minus_half = Set(-0.5);
+    const __m128i up = Narrow({_mm_cmpge_pd(rest.low, half.low), _mm_cmpge_pd(rest.high, half.high)});
+    const __m128i down =
+        Narrow({_mm_cmple_pd(rest.low, minus_half.low), _mm_cmple_pd(rest.high, minus_half.high)});
+    return _mm_add_epi32(_mm_sub_epi32(whole, up), down);  // the masks are -1 where set
   }
-
- private:
-  // Steps outside the scissor along the major axis give no pixel.
-  void KeepInsideMajor(std::int64_t first, std::int64_t last, int low, int end) {
-    const bool forwards = last >= first;
-    const std::int64_t high = std::int64_t{end} - 1;
-    const std::int64_t begin = forwards ? std::max<std::int64_t>(first, low) : std::min(first, high);
-    const std::int64_t stop = forwards ? std::min(last, high) : std::max<std::int64_t>(last, low);
-    const bool any = forwards ? begin <= stop : stop <= begin;  // both then inside the scissor
-    count_ = any ? static_cast<int>(std::abs(stop - begin) + 1) : 0;
-    first_step_ = static_cast<int>(begin);
-  }
-
-  // The pixel across moves one way along the line (`rising`: towards higher
-  // rows or columns), so the steps whose pixel is inside the scissor are one
-  // run: keep that.
-  void KeepInsideAcross(bool rising) {
-    const auto across_at = [this](int index) {
-      return _mm_cvtsi128_si32(Across(T(StepAt(_mm_set1_epi32(index)))));
-    };
-    const int skipped = PrefixLength(count_, [&](int index) {
-      const int v = across_at(index);
-      return rising ? v < across_low_ : v >= across_end_;
-    });
-    const int kept_end = PrefixLength(count_, [&](int index) {
-      const int v = across_at(index);
-      return rising ? v < across_end_ : v >= across_low_;
-    });
-    first_step_ = _mm_cvtsi128_si32(StepAt(_mm_set1_epi32(skipped)));
-    count_ = std::max(kept_end - skipped, 0);
-  }
-
-  // The major coordinate of step `index` of the kept ones.
-  __m128i StepAt(__m128i index) const {
-    const __m128i signed_index = _mm_sub_epi32(_mm_xor_si128(index, backwards_), backwards_);
-    return _mm_add_epi32(_mm_set1_epi32(first_step_), signed_index);
-  }
-
-  // clamp((s - from) / length, 0, 1), as std::clamp (which keeps -0).
-  Pairs T(__m128i step) const {
-    const auto t = [this](__m128d s) {
-      __m128d v = _mm_div_pd(_mm_sub_pd(s, from_), length_);
-      v = _mm_andnot_pd(_mm_cmplt_pd(v, _mm_setzero_pd()), v);
-      const __m128d one = _mm_set1_pd(1.0), above = _mm_cmplt_pd(one, v);
-      v = _mm_or_pd(_mm_and_pd(above, one), _mm_andnot_pd(above, v));
-      return _mm_and_pd(v, t_kept_);
-    };
-    const Pairs s = ToDoubles(step);
-    return {t(s.low), t(s.high)};
-  }
-
-  // The pixel across at each step. Values are first held to one pixel
-  // beyond the scissor on either side (where they stay outside it), so any
-  // input, even not a number, rounds inside the 32-bit range.
-  __m128i Across(Pairs t) const {
-    const __m128d low = _mm_set1_pd(across_low_ - 1.0), high = _mm_set1_pd(across_end_);
-    const auto held = [&](__m128d t_pair) {
-      const __m128d x = _mm_add_pd(across_start_, _mm_mul_pd(t_pair, across_delta_));
-      return _mm_min_pd(_mm_max_pd(x, low), high);  // max gives `low` for not a number
-    };
-    return RoundHalfAway(Pairs{held(t.low), held(t.high)});
-  }
-
-  __m128i x_major_;    // all ones where x is the major axis
-  __m128i backwards_;  // all ones where the steps go down
-  int first_step_ = 0, count_ = 0;
-  __m128d from_, length_, t_kept_, across_start_, across_delta_;
-  int across_low_, across_end_;
-  __m128d attribute_start_[4], attribute_delta_[4];
 };
 
 }  // namespace
 
 void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
-              const ScreenVertex& a, const ScreenVertex& b) {
-  context.step_x = Attributes{};
-  const LineSteps line(a, b, scissor);
-  // A few groups per call, so that the back end sets up its state once per line.
-  constexpr int kGroupsPerCall = 16;
-  PointGroup groups[kGroupsPerCall];
-  for (int first = 0; first < line.GroupCount(); first += kGroupsPerCall) {
-    const int count = std::min(kGroupsPerCall, line.GroupCount() - first);
-    for (int i = 0; i < count; ++i) line.Group(first + i, groups[i]);
-    points(context, groups, count);
+              const ScreenVertex& a, const ScreenVertex& b, InstructionSet set) {
+  if (set == InstructionSet::Avx2) {
+    Avx2DrawLine(context, points, scissor, a, b);
+  } else {
+    DrawLineSteps<Sse2Doubles>(context, points, scissor, a, b);
   }
 }
 

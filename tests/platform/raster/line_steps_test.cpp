@@ -1,6 +1,7 @@
 // The line set-up hands over exactly the pixels and attributes of the line
-// rule taken one step at a time in double: over random lines, ties at half
-// pixels, lines leaving the scissor on every side, and points.
+// rule taken one step at a time in double, with either instruction set: over
+// random lines, ties at half pixels, lines leaving the scissor on every side,
+// and points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,16 +63,26 @@ void Record(const SpanContext&, const PointGroup* groups, int count) {
   }
 }
 
-std::vector<Pixel> Drawn(const ScreenVertex& a, const ScreenVertex& b, const Scissor& scissor) {
+std::vector<Pixel> Drawn(const ScreenVertex& a, const ScreenVertex& b, const Scissor& scissor,
+                         InstructionSet set) {
   std::vector<Pixel> pixels;
   recorded = &pixels;
   SpanContext context;
-  DrawLine(context, Record, scissor, a, b);
+  DrawLine(context, Record, scissor, a, b, set);
   recorded = nullptr;
   return pixels;
 }
 
-TEST(LineSteps, MatchTheRuleOneStepAtATime) {
+class LineSteps : public ::testing::TestWithParam<InstructionSet> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == InstructionSet::Avx2 && BestInstructionSet() != InstructionSet::Avx2) {
+      GTEST_SKIP() << "no AVX2 here";
+    }
+  }
+};
+
+TEST_P(LineSteps, MatchTheRuleOneStepAtATime) {
   std::mt19937 random(11);
   const Scissor scissor{3, 2, 29, 21};
   const auto coordinate = [&](int round) {
@@ -93,18 +104,21 @@ TEST(LineSteps, MatchTheRuleOneStepAtATime) {
     const ScreenVertex a = vertex(round);
     const ScreenVertex b = round % 50 == 0 ? a : vertex(round);  // some points
     const std::vector<Pixel> expected = OneStepAtATime(a, b, scissor);
-    ASSERT_EQ(Drawn(a, b, scissor), expected)
+    ASSERT_EQ(Drawn(a, b, scissor, GetParam()), expected)
         << "round " << round << ": (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
     pixels += int(expected.size());
   }
   EXPECT_GT(pixels, 100000);  // the lines mostly cross the scissor
 }
 
-TEST(LineSteps, EmptyScissorDrawsNothing) {
+TEST_P(LineSteps, EmptyScissorDrawsNothing) {
   const ScreenVertex a{1, 1, {}}, b{20, 9, {}};
-  EXPECT_TRUE(Drawn(a, b, Scissor{5, 5, 5, 30}).empty());
-  EXPECT_TRUE(Drawn(a, b, Scissor{0, 4, 30, 4}).empty());
+  EXPECT_TRUE(Drawn(a, b, Scissor{5, 5, 5, 30}, GetParam()).empty());
+  EXPECT_TRUE(Drawn(a, b, Scissor{0, 4, 30, 4}, GetParam()).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(InstructionSets, LineSteps,
+                         ::testing::Values(InstructionSet::Sse2, InstructionSet::Avx2));
 
 }  // namespace
 }  // namespace platform::raster::testing
