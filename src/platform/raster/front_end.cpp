@@ -47,6 +47,7 @@ void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive prim
               std::min(vp.y + vp.height, target.height)};
   context_.target = target;
   if (state.pixels.texture != nullptr) context_.texture = *state.pixels.texture;
+  ChooseFunctions(state);
   const float half_width = 0.5f * static_cast<float>(vp.width);
   const float half_height = 0.5f * static_cast<float>(vp.height);
   // Pre-transformed depth is already the final depth; others go to [min_z, max_z].
@@ -128,45 +129,44 @@ void FrontEnd::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
                             std::uint32_t colour) {
   if (!(a.finite && b.finite && c.finite)) return;
   if ((a.outcode & b.outcode & c.outcode) != 0) return;  // wholly outside one plane
-  ScreenPolygon polygon;
   if ((a.outcode | b.outcode | c.outcode) == 0) {
-    polygon.vertices[0] = a.screen;
-    polygon.vertices[1] = b.screen;
-    polygon.vertices[2] = c.screen;
-    polygon.count = 3;
-  } else {
-    ClipPolygon clipped;
-    clipped.vertices[0] = a.clip;
-    clipped.vertices[1] = b.clip;
-    clipped.vertices[2] = c.clip;
-    clipped.original.fill(true);
-    clipped.count = 3;
-    ClipPolygonToPlanes(clipped, a.outcode | b.outcode | c.outcode);
-    for (int i = 0; i < clipped.count; ++i) {
-      polygon.vertices[i] = Project(clipped.vertices[i]);
-      polygon.original[i] = clipped.original[i];
-    }
-    polygon.count = clipped.count;
+    const ScreenVertex triangle[3] = {a.screen, b.screen, c.screen};
+    constexpr bool kTriangleEdges[3] = {true, true, true};
+    DrawScreenPolygon(triangle, kTriangleEdges, 3, colour);
+    return;
   }
-  DrawScreenPolygon(polygon, colour);
+  ClipPolygon clipped;
+  clipped.vertices[0] = a.clip;
+  clipped.vertices[1] = b.clip;
+  clipped.vertices[2] = c.clip;
+  clipped.original.fill(true);
+  clipped.count = 3;
+  ClipPolygonToPlanes(clipped, a.outcode | b.outcode | c.outcode);
+  ScreenPolygon polygon;
+  for (int i = 0; i < clipped.count; ++i) {
+    polygon.vertices[i] = Project(clipped.vertices[i]);
+    polygon.original[i] = clipped.original[i];
+  }
+  polygon.count = clipped.count;
+  DrawScreenPolygon(polygon.vertices, polygon.original, polygon.count, colour);
 }
 
-void FrontEnd::DrawScreenPolygon(const ScreenPolygon& polygon, std::uint32_t colour) {
-  const auto& v = polygon.vertices;
+void FrontEnd::DrawScreenPolygon(const ScreenVertex* v, const bool* original, int count,
+                                 std::uint32_t colour) {
   std::int64_t winding = 0;
-  for (int i = 1; i + 1 < polygon.count; ++i) winding += SnappedWinding(v[0], v[i], v[i + 1]);
+  for (int i = 1; i + 1 < count; ++i) winding += SnappedWinding(v[0], v[i], v[i + 1]);
   if (winding == 0 || !Keeps(winding)) return;
   context_.diffuse = colour;
   if (state_->fill == Fill::Solid) {
-    for (int i = 1; i + 1 < polygon.count; ++i) {
+    for (int i = 1; i + 1 < count; ++i) {
       const bool minified = state_->pixels.texture != nullptr &&
                             Minified(v[0], v[i], v[i + 1], *state_->pixels.texture);
       FillTriangle(context_, FunctionsFor(colour, minified).span, scissor_, v[0], v[i], v[i + 1]);
     }
     return;
   }
-  for (int i = 0; i < polygon.count; ++i) {
-    if (polygon.original[i]) DrawScreenLine(v[i], v[(i + 1) % polygon.count], colour);
+  for (int i = 0; i < count; ++i) {
+    if (original[i]) DrawScreenLine(v[i], v[i + 1 < count ? i + 1 : 0], colour);
   }
 }
 
@@ -187,10 +187,18 @@ void FrontEnd::DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std:
   DrawLine(context_, FunctionsFor(colour, false).points, scissor_, a, b);
 }
 
+void FrontEnd::ChooseFunctions(const DrawState& state) {
+  for (const bool modulated : {false, true}) {
+    for (const bool minified : {false, true}) {
+      PixelState pixels = state.pixels;
+      pixels.bilinear = minified ? state.minify_linear : state.magnify_linear;
+      functions_[modulated][minified] = SelectPixelFunctions(pixels, pixels.texture != nullptr && modulated);
+    }
+  }
+}
+
 PixelFunctions FrontEnd::FunctionsFor(std::uint32_t colour, bool minified) const {
-  PixelState pixels = state_->pixels;
-  pixels.bilinear = minified ? state_->minify_linear : state_->magnify_linear;
-  return SelectPixelFunctions(pixels, pixels.texture != nullptr && colour != kOpaqueWhite);
+  return functions_[colour != kOpaqueWhite][minified];
 }
 
 bool FrontEnd::Keeps(std::int64_t winding) const {

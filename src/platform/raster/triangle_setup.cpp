@@ -88,16 +88,6 @@ struct Gradients {
   }
 };
 
-// std::llround without the library call (it cost more than the rest of a
-// line pixel): for |x| < 2^52, x - trunc(x) is exact. Clipped coordinates
-// are far smaller; anything else takes the library's way.
-std::int64_t RoundHalfAway(double x) {
-  if (!(std::abs(x) < 0x1p52)) return std::llround(x);
-  const auto whole = static_cast<std::int64_t>(x);
-  const double rest = x - static_cast<double>(whole);
-  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
-}
-
 int Clamp(std::int64_t v, int low, int high) {
   return static_cast<int>(std::clamp<std::int64_t>(v, low, high));
 }
@@ -150,36 +140,6 @@ void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scisso
     EdgeWalker lower(mid, bottom, mid_row);
     fill_rows(lower, mid_row, end_row);
   }
-}
-
-void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
-              const ScreenVertex& a, const ScreenVertex& b) {
-  context.step_x = Attributes{};
-  const double dx = double{b.x} - a.x, dy = double{b.y} - a.y;
-  const bool x_major = std::abs(dx) >= std::abs(dy);
-  const double from = x_major ? a.x : a.y, length = x_major ? dx : dy;
-  const std::int64_t first = RoundHalfAway(from), last = RoundHalfAway(x_major ? b.x : b.y);
-  const std::int64_t direction = last >= first ? 1 : -1;
-  const auto va = ToArray(a.attributes), vb = ToArray(b.attributes);
-  // The pixels go to the back end four at a time (a line never covers one twice).
-  Point batch[4];
-  int batched = 0;
-  for (std::int64_t step = first;; step += direction) {
-    const double t = length == 0 ? 0.0 : std::clamp((double(step) - from) / length, 0.0, 1.0);
-    const std::int64_t across = RoundHalfAway((x_major ? a.y : a.x) + t * (x_major ? dy : dx));
-    const std::int64_t x = x_major ? step : across, y = x_major ? across : step;
-    if (x >= scissor.x0 && x < scissor.x1 && y >= scissor.y0 && y < scissor.y1) {
-      float at[4];
-      for (int i = 0; i < 4; ++i) at[i] = static_cast<float>(va[i] + t * (double{vb[i]} - va[i]));
-      batch[batched++] = {static_cast<int>(x), static_cast<int>(y), Attributes{at[0], at[1], at[2], at[3]}};
-      if (batched == 4) {
-        points(context, batch, batched);
-        batched = 0;
-      }
-    }
-    if (step == last) break;
-  }
-  if (batched > 0) points(context, batch, batched);
 }
 
 }  // namespace platform::raster
