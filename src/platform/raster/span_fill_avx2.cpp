@@ -176,8 +176,8 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
 
   const __m128i lane_index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
   // Pixels x to x + n - 1 (n <= 8): depth test and depth stores, then the
-  // plan of their texel footprints.
-  const auto plan_group = [&](int x, int n, GroupPlan& plan) __attribute__((always_inline)) {
+  // plan of their texel footprints; `w` is 1 / rhw of these pixels.
+  const auto plan_group = [&](int x, int n, __m256 w, GroupPlan& plan) __attribute__((always_inline)) {
     plan.pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
     if constexpr (kDepth != DepthMode::Off) {
       const __m128i units = PackTo16(_mm256_srai_epi32(depth, 14));
@@ -186,7 +186,6 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
       plan.pass = _mm_and_si128(nearer_or_equal, plan.pass);
       if constexpr (kDepth == DepthMode::TestWrite) Store8(depth_row + x, n, Select(plan.pass, units, stored));
     }
-    const __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), rhw.value);
     // Every position is inside the quad table (wrapping is a mask), so hidden
     // pixels are planned too rather than branched around.
     PlanFootprints(sampler, _mm256_mul_ps(u_rhw.value, w), _mm256_mul_ps(v_rhw.value, w), plan);
@@ -203,6 +202,10 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
     u_rhw.value = Advance(u_rhw.value, u_rhw.step4);
     v_rhw.value = Advance(v_rhw.value, v_rhw.step4);
   };
+  // The divide for a group is done one group ahead, so that its latency is
+  // not part of the group's own chain of work.
+  const auto reciprocal = [](__m256 v) { return _mm256_div_ps(_mm256_set1_ps(1.0f), v); };
+  __m256 w = reciprocal(rhw.value);
   // The span goes in chunks, each in two passes: first the arithmetic of
   // every group (attributes, divide, depth, texel positions), then the texel
   // loads and filtering. Each pass keeps fewer values in registers than the
@@ -214,9 +217,10 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
     const int chunk_end = std::min(x_end, chunk + 8 * kChunkGroups);
     int count = 0;
     for (int x = chunk; x < chunk_end; x += 8, ++count) {
-      if (x + 8 <= chunk_end) plan_group(x, 8, plans[count]);
-      else plan_group(x, chunk_end - x, plans[count]);
+      if (x + 8 <= chunk_end) plan_group(x, 8, w, plans[count]);
+      else plan_group(x, chunk_end - x, w, plans[count]);
       advance();
+      w = reciprocal(rhw.value);
     }
     for (int i = 0, x = chunk; i < count; ++i, x += 8) {
       if (x + 8 <= chunk_end) shade_group(x, 8, plans[i]);
