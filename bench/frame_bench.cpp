@@ -2,6 +2,9 @@
 // offscreen window) in each render mode, and the character's transforms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
 #include "allocation_counter.h"
 #include "offscreen_program.h"
 #include "model/playback_state.h"
@@ -30,6 +33,20 @@ void BM_WholeFrame(benchmark::State& state) {
       static_cast<double>(AllocationCount() - allocations_before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("render_mode")->Unit(benchmark::kMicrosecond);
+
+// A solid frame after the thread slept the rest of a 60 Hz period, as the
+// running demo draws them: caches and clocks are colder than back to back.
+void BM_WholeFrameAfterSleep(benchmark::State& state) {
+  SetUpProgramOnce();
+  RenderMode = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::microseconds(16667 - 1000));
+    state.ResumeTiming();
+    RunFrame();
+  }
+}
+BENCHMARK(BM_WholeFrameAfterSleep)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_CharacterTransforms12Bones(benchmark::State& state) {
   SetUpProgramOnce();
