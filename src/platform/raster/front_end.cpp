@@ -161,7 +161,7 @@ void FrontEnd::DrawScreenPolygon(const ScreenPolygon& polygon, std::uint32_t col
     for (int i = 1; i + 1 < polygon.count; ++i) {
       const bool minified = state_->pixels.texture != nullptr &&
                             Minified(v[0], v[i], v[i + 1], *state_->pixels.texture);
-      FillTriangle(context_, FunctionsFor(colour, minified).span, scissor_, v[0], v[i], v[i + 1]);
+      FillTriangle(context_, FunctionsFor(colour, minified), scissor_, v[0], v[i], v[i + 1]);
     }
     return;
   }

@@ -1,5 +1,7 @@
 #include "platform/raster/triangle_setup.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,8 +18,22 @@ struct Snapped {
   std::int64_t x, y;
 };
 
-Snapped Snap(const ScreenVertex& v) {
-  return {std::llrint(double{v.x} * kSubpixels), std::llrint(double{v.y} * kSubpixels)};
+// Rounded to nearest (ties to even) by the instruction std::llrint is made
+// of, without its library call.
+std::int64_t RoundToSubpixel(float coordinate) {
+  return _mm_cvtsd_si64(_mm_set_sd(double{coordinate} * kSubpixels));
+}
+
+Snapped Snap(const ScreenVertex& v) { return {RoundToSubpixel(v.x), RoundToSubpixel(v.y)}; }
+
+// Top to bottom; vertices on the same row keep their order.
+void SortByRow(Snapped (&s)[3]) {
+  const auto order = [&s](int i, int j) {
+    if (s[j].y < s[i].y) std::swap(s[i], s[j]);
+  };
+  order(0, 1);
+  order(1, 2);
+  order(0, 1);
 }
 
 std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {  // d > 0
@@ -98,6 +114,39 @@ std::int64_t RoundHalfAway(double x) {
   return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
 }
 
+// Rows of a triangle too short for a span of their own: a span takes four
+// pixels at a time, so a row of four or fewer would leave lanes empty. Their
+// pixels go to the point pipeline four at a time instead, each with the very
+// values the span would have given its lane (start + k x step, in float).
+class ShortRows {
+ public:
+  static constexpr int kLongest = 4;
+
+  ShortRows(const SpanContext& context, PointFunction points) : context_(context), points_(points) {}
+
+  void Add(int y, int x_begin, int x_end, const Attributes& start) {
+    const Attributes& step = context_.step_x;
+    for (int x = x_begin; x < x_end; ++x) {
+      const float k = static_cast<float>(x - x_begin);
+      batch_[count_++] = {x, y,
+                          Attributes{start.z + k * step.z, start.rhw + k * step.rhw,
+                                     start.u_rhw + k * step.u_rhw, start.v_rhw + k * step.v_rhw}};
+      if (count_ == kLongest) Flush();
+    }
+  }
+
+  void Flush() {
+    if (count_ > 0) points_(context_, batch_, count_);
+    count_ = 0;
+  }
+
+ private:
+  const SpanContext& context_;
+  PointFunction points_;
+  Point batch_[kLongest];
+  int count_ = 0;
+};
+
 int Clamp(std::int64_t v, int low, int high) {
   return static_cast<int>(std::clamp<std::int64_t>(v, low, high));
 }
@@ -109,16 +158,15 @@ std::int64_t SnappedWinding(const ScreenVertex& a, const ScreenVertex& b, const 
   return (sb.x - sa.x) * (sc.y - sa.y) - (sb.y - sa.y) * (sc.x - sa.x);
 }
 
-void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scissor,
+void FillTriangle(SpanContext& context, const PixelFunctions& functions, const Scissor& scissor,
                   const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-  Snapped s[3] = {Snap(a), Snap(b), Snap(c)};
-  const std::int64_t winding = (s[1].x - s[0].x) * (s[2].y - s[0].y) -
-                               (s[1].y - s[0].y) * (s[2].x - s[0].x);
+  const Snapped corners[3] = {Snap(a), Snap(b), Snap(c)};
+  const std::int64_t winding = (corners[1].x - corners[0].x) * (corners[2].y - corners[0].y) -
+                               (corners[1].y - corners[0].y) * (corners[2].x - corners[0].x);
   if (winding == 0) return;
-  const Gradients gradients(a, b, c, s[0], s[1], s[2]);
-  context.step_x = gradients.StepX();
 
-  std::sort(s, s + 3, [](Snapped p, Snapped q) { return p.y < q.y; });
+  Snapped s[3] = {corners[0], corners[1], corners[2]};
+  SortByRow(s);
   const Snapped top = s[0], mid = s[1], bottom = s[2];
   // The long edge (top to bottom) is on the left when mid lies right of it.
   const bool long_edge_left =
@@ -130,6 +178,9 @@ void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scisso
   const int end_row = Clamp(CeilDiv(bottom.y, kSubpixels), mid_row, scissor.y1);
   if (first_row >= end_row) return;
 
+  const Gradients gradients(a, b, c, corners[0], corners[1], corners[2]);
+  context.step_x = gradients.StepX();
+  ShortRows short_rows(context, functions.points);
   EdgeWalker long_edge(top, bottom, first_row);
   const auto fill_rows = [&](EdgeWalker& short_edge, int from, int to) {
     EdgeWalker& left = long_edge_left ? long_edge : short_edge;
@@ -137,7 +188,11 @@ void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scisso
     for (int y = from; y < to; ++y) {
       const int x_begin = Clamp(left.Column(), scissor.x0, scissor.x1);
       const int x_end = Clamp(right.Column(), scissor.x0, scissor.x1);
-      if (x_begin < x_end) span(context, y, x_begin, x_end, gradients.At(x_begin, y));
+      if (x_end - x_begin > ShortRows::kLongest) {
+        functions.span(context, y, x_begin, x_end, gradients.At(x_begin, y));
+      } else if (x_begin < x_end) {
+        short_rows.Add(y, x_begin, x_end, gradients.At(x_begin, y));
+      }
       left.NextRow();
       right.NextRow();
     }
@@ -150,6 +205,7 @@ void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scisso
     EdgeWalker lower(mid, bottom, mid_row);
     fill_rows(lower, mid_row, end_row);
   }
+  short_rows.Flush();
 }
 
 void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
