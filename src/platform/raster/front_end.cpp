@@ -128,39 +128,36 @@ void FrontEnd::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
                             std::uint32_t colour) {
   if (!(a.finite && b.finite && c.finite)) return;
   if ((a.outcode & b.outcode & c.outcode) != 0) return;  // wholly outside one plane
-  ScreenPolygon polygon;
   if ((a.outcode | b.outcode | c.outcode) == 0) {
-    polygon.vertices[0] = a.screen;
-    polygon.vertices[1] = b.screen;
-    polygon.vertices[2] = c.screen;
-    polygon.count = 3;
-  } else {
-    ClipPolygon clipped;
-    clipped.vertices[0] = a.clip;
-    clipped.vertices[1] = b.clip;
-    clipped.vertices[2] = c.clip;
-    clipped.original.fill(true);
-    clipped.count = 3;
-    ClipPolygonToPlanes(clipped, a.outcode | b.outcode | c.outcode);
-    for (int i = 0; i < clipped.count; ++i) {
-      polygon.vertices[i] = Project(clipped.vertices[i]);
-      polygon.original[i] = clipped.original[i];
-    }
-    polygon.count = clipped.count;
+    static constexpr bool kTriangleEdges[3] = {true, true, true};
+    const ScreenVertex screen[3] = {a.screen, b.screen, c.screen};
+    DrawScreenPolygon({screen, kTriangleEdges, 3}, colour);
+    return;
   }
-  DrawScreenPolygon(polygon, colour);
+  ClipPolygon clipped;
+  clipped.vertices[0] = a.clip;
+  clipped.vertices[1] = b.clip;
+  clipped.vertices[2] = c.clip;
+  clipped.original.fill(true);
+  clipped.count = 3;
+  ClipPolygonToPlanes(clipped, a.outcode | b.outcode | c.outcode);
+  ScreenVertex screen[ClipPolygon::kCapacity];
+  for (int i = 0; i < clipped.count; ++i) screen[i] = Project(clipped.vertices[i]);
+  DrawScreenPolygon({screen, clipped.original.data(), clipped.count}, colour);
 }
 
 void FrontEnd::DrawScreenPolygon(const ScreenPolygon& polygon, std::uint32_t colour) {
-  const auto& v = polygon.vertices;
+  const ScreenVertex* v = polygon.vertices;
   std::int64_t winding = 0;
   for (int i = 1; i + 1 < polygon.count; ++i) winding += SnappedWinding(v[0], v[i], v[i + 1]);
   if (winding == 0 || !Keeps(winding)) return;
   context_.diffuse = colour;
   if (state_->fill == Fill::Solid) {
+    // Which filter applies matters only when the two differ.
+    const bool filters_differ =
+        state_->pixels.texture != nullptr && state_->minify_linear != state_->magnify_linear;
     for (int i = 1; i + 1 < polygon.count; ++i) {
-      const bool minified = state_->pixels.texture != nullptr &&
-                            Minified(v[0], v[i], v[i + 1], *state_->pixels.texture);
+      const bool minified = filters_differ && Minified(v[0], v[i], v[i + 1], *state_->pixels.texture);
       FillTriangle(context_, FunctionsFor(colour, minified), scissor_, v[0], v[i], v[i + 1]);
     }
     return;

@@ -63,9 +63,9 @@ class FrontEnd {
 
   // A clipped triangle on the screen; `original` as in ClipPolygon.
   struct ScreenPolygon {
-    ScreenVertex vertices[ClipPolygon::kCapacity];
-    bool original[ClipPolygon::kCapacity] = {true, true, true};
-    int count = 0;
+    const ScreenVertex* vertices;
+    const bool* original;
+    int count;
   };
 
   void Transform(const DrawState& state, const unsigned char* records, int count);

@@ -59,13 +59,11 @@ class EdgeWalker {
     step_part_ = per_row - step_whole_ * denominator_;
   }
   std::int64_t Column() const { return column_; }
-  void NextRow() {
+  void NextRow() {  // without a branch: the carry is as likely as not
     remainder_ -= step_part_;
-    column_ += step_whole_;
-    if (remainder_ < 0) {
-      remainder_ += denominator_;
-      ++column_;
-    }
+    const std::int64_t borrow = remainder_ >> 63;  // -1 when the remainder went below zero
+    remainder_ += borrow & denominator_;
+    column_ += step_whole_ - borrow;
   }
 
  private:
