@@ -396,15 +396,12 @@ class Shader {
   MARIONETTE_INLINE static __m128i Finish(Colour4 colour, const Pixels& at) {
     if constexpr (kBlend) {
       // target + source x (alpha or one), each channel saturating at 255.
-      __m128i weight = _mm_set1_epi16(256);
-      if constexpr (kSourceAlpha) {
-        const __m128i alpha = _mm_unpackhi_epi64(colour.ba, colour.ba);
-        weight = _mm_add_epi16(_mm_unpacklo_epi64(alpha, alpha), _mm_set1_epi16(1));
-      }
+      const __m128i alpha = _mm_unpackhi_epi64(colour.ba, colour.ba);
+      const __m128i weight = _mm_add_epi16(_mm_unpacklo_epi64(alpha, alpha), _mm_set1_epi16(1));
       const Channels old = Decode<Texturing::Rgb565>(at.LoadColour());
       const __m128i max = _mm_set1_epi16(255);
       const auto add = [&](__m128i dst, __m128i src) {
-        const __m128i weighted = _mm_srli_epi16(_mm_mullo_epi16(src, weight), 8);
+        const __m128i weighted = kSourceAlpha ? _mm_srli_epi16(_mm_mullo_epi16(src, weight), 8) : src;
         return _mm_min_epi16(_mm_add_epi16(dst, weighted), max);
       };
       colour.rg = add(_mm_unpacklo_epi64(old.r, old.g), colour.rg);
@@ -496,8 +493,10 @@ constexpr PixelFunctions kFunctions{FillSpan<kT, kF, kP, kM, kD, kB, kA>, FillPo
 template <Texturing kT, bool kF, bool kP, bool kM, DepthMode kD>
 PixelFunctions WithBlend(const PixelState& s) {
   if (!s.blend) return kFunctions<kT, kF, kP, kM, kD, false, false>;
-  return s.blend_source_alpha ? kFunctions<kT, kF, kP, kM, kD, true, true>
-                              : kFunctions<kT, kF, kP, kM, kD, true, false>;
+  // RGB565 texels are opaque and modulation keeps their alpha: weighing
+  // them by it is weighing by one.
+  const bool by_alpha = s.blend_source_alpha && kT != Texturing::Rgb565;
+  return by_alpha ? kFunctions<kT, kF, kP, kM, kD, true, true> : kFunctions<kT, kF, kP, kM, kD, true, false>;
 }
 
 template <Texturing kT, bool kF, bool kP, bool kM>
