@@ -1,5 +1,6 @@
 // The rasterizer's fill rate: large perspective-correct, bilinear, depth-
-// tested, textured triangles into a 640 x 480 target.
+// tested, textured triangles into a 640 x 480 target; and its line rate, the
+// wireframe of many small triangles.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -19,36 +20,86 @@ struct Record {
   float u, v;
 };
 
-void BM_FillTexturedBilinearDepth(benchmark::State& state) {
-  constexpr int kWidth = 640, kHeight = 480;
-  std::vector<std::uint16_t> colour(kWidth * kHeight), depth(kWidth * kHeight);
-  std::vector<std::uint16_t> texels(256 * 256);
-  for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = std::uint16_t(i * 2654435761u >> 16);
-  TextureQuads texture(256, 256, TexelFormat::Rgb565);
-  texture.Build(texels.data(), 256);
+constexpr int kWidth = 640, kHeight = 480;
+
+// A 640 x 480 target with depth, a 256 x 256 texture of scattered texels and
+// a front end drawing into them, bilinear and depth-tested.
+struct Scene {
+  std::vector<std::uint16_t> colour = std::vector<std::uint16_t>(kWidth * kHeight);
+  std::vector<std::uint16_t> depth = std::vector<std::uint16_t>(kWidth * kHeight, 0xFFFF);
+  TextureQuads texture{256, 256, TexelFormat::Rgb565};
   FrontEnd front_end;
   DrawState draw;
-  draw.pretransformed = true;
-  draw.viewport = {0, 0, kWidth, kHeight, 0, 1};
-  draw.pixels.texture = &texture.View();
-  draw.pixels.depth = DepthMode::TestWrite;
-  draw.minify_linear = draw.magnify_linear = true;
+
+  Scene() {
+    std::vector<std::uint16_t> texels(256 * 256);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = std::uint16_t(i * 2654435761u >> 16);
+    texture.Build(texels.data(), 256);
+    draw.pretransformed = true;
+    draw.viewport = {0, 0, kWidth, kHeight, 0, 1};
+    draw.pixels.texture = &texture.View();
+    draw.pixels.depth = DepthMode::TestWrite;
+    draw.minify_linear = draw.magnify_linear = true;
+  }
+  Target Surface() { return {colour.data(), kWidth, kWidth, kHeight, depth.data(), kWidth}; }
+};
+
+void BM_FillTexturedBilinearDepth(benchmark::State& state) {
+  Scene scene;
+  std::vector<std::uint16_t>& depth = scene.depth;
   // A screen-filling quad leaning away: the top is four times as far as the
   // bottom, the texture repeats four times across.
   const Record quad[4] = {{0, 0, 0.9f, 0.25f, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0},
                           {kWidth, 0, 0.9f, 0.25f, 0xFFFFFFFF, 0xFFFFFFFF, 1.0f, 0},
                           {0, kHeight, 0.1f, 1.0f, 0xFFFFFFFF, 0xFFFFFFFF, 0, 4.0f},
                           {kWidth, kHeight, 0.1f, 1.0f, 0xFFFFFFFF, 0xFFFFFFFF, 4.0f, 4.0f}};
-  const Target target{colour.data(), kWidth, kWidth, kHeight, depth.data(), kWidth};
+  const Target target = scene.Surface();
   const std::size_t allocations = AllocationCount();
   for (auto _ : state) {
     std::fill(depth.begin(), depth.end(), 0xFFFF);
-    front_end.Draw(target, draw, Primitive::TriangleStrip, quad, 4, nullptr, 0);
-    benchmark::DoNotOptimize(colour.data());
+    scene.front_end.Draw(target, scene.draw, Primitive::TriangleStrip, quad, 4, nullptr, 0);
+    benchmark::DoNotOptimize(scene.colour.data());
   }
   state.counters["allocations"] = double(AllocationCount() - allocations);
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_FillTexturedBilinearDepth)->Unit(benchmark::kMillisecond);
+
+// The wireframe of a grid of small cells (edges of 4 to 9 pixels, as on the
+// program's character), textured, modulated by a grey and depth-tested: each
+// iteration redraws at the same depths, so every edge passes.
+void BM_WireframeSmallTriangles(benchmark::State& state) {
+  Scene scene;
+  scene.draw.fill = Fill::Wireframe;
+  scene.draw.cull = Cull::None;
+  constexpr int kColumns = 40, kRows = 30;
+  std::vector<Record> vertices;
+  for (int j = 0; j <= kRows; ++j) {
+    for (int i = 0; i <= kColumns; ++i) {
+      const float x = 100 + i * 7.3f + j * 0.9f, y = 60 + j * 5.7f + i * 1.3f;
+      const float rhw = 1.0f / (1.0f + 0.01f * float(i + j));
+      vertices.push_back({x, y, 0.3f + 0.01f * float(j), rhw, 0xFFB0A090, 0,
+                          float(i) / kColumns * rhw, float(j) / kRows * rhw});
+    }
+  }
+  std::vector<std::uint16_t> indices;
+  for (int j = 0; j < kRows; ++j) {
+    for (int i = 0; i < kColumns; ++i) {
+      const auto at = [](int column, int row) { return std::uint16_t(row * (kColumns + 1) + column); };
+      indices.insert(indices.end(), {at(i, j), at(i + 1, j), at(i, j + 1)});
+      indices.insert(indices.end(), {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+    }
+  }
+  const Target target = scene.Surface();
+  const std::size_t allocations = AllocationCount();
+  for (auto _ : state) {
+    scene.front_end.Draw(target, scene.draw, Primitive::TriangleList, vertices.data(),
+                         int(vertices.size()), indices.data(), int(indices.size()));
+    benchmark::DoNotOptimize(scene.colour.data());
+  }
+  state.counters["allocations"] = double(AllocationCount() - allocations);
+  state.SetItemsProcessed(state.iterations() * std::int64_t(indices.size()));  // edges
+}
+BENCHMARK(BM_WireframeSmallTriangles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

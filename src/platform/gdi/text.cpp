@@ -4,21 +4,46 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/errors.h"
+#include "platform/gdi/coverage_mix.h"
 
 namespace platform {
 namespace {
 
-// A glyph as coverage values, drawn at the pen position with the line's top
-// at y; `advance` moves the pen.
+// A glyph as coverage values (then kCoveragePadding zeros), trimmed to its
+// covered box: the box's corner is (left, top) from the pen position and the
+// line's top; `advance` moves the pen.
 struct Glyph {
-  int width = 0, height = 0, advance = 0;
+  int left = 0, top = 0, width = 0, height = 0, advance = 0;
   std::vector<std::uint8_t> coverage;
 };
+
+// The smallest box holding every nonzero coverage value of a `width` x
+// `height` picture, or an empty glyph when there is none.
+Glyph Trimmed(const std::vector<std::uint8_t>& coverage, int width, int height) {
+  int x0 = width, x1 = 0, y0 = height, y1 = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (coverage[std::size_t(y) * width + x] == 0) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+    }
+  }
+  Glyph glyph;
+  if (x0 >= x1) return glyph;
+  glyph.left = x0, glyph.top = y0, glyph.width = x1 - x0, glyph.height = y1 - y0;
+  glyph.coverage.reserve(std::size_t(glyph.width) * glyph.height + kCoveragePadding);
+  for (int y = y0; y < y1; ++y) {
+    const auto row = coverage.begin() + std::ptrdiff_t(y) * width;
+    glyph.coverage.insert(glyph.coverage.end(), row + x0, row + x1);
+  }
+  glyph.coverage.resize(glyph.coverage.size() + kCoveragePadding);
+  return glyph;
+}
 
 std::string FindFontFile() {
   FcConfig* config = FcInitLoadConfigAndFonts();
@@ -63,24 +88,25 @@ class GlyphCache {
 
  private:
   Glyph Render(char32_t c) const {
-    Glyph glyph;
-    int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-    if (TTF_GlyphMetrics32(font_, c, &min_x, &max_x, &min_y, &max_y, &glyph.advance) != 0) {
-      return glyph;  // not in the font: draws nothing, moves nothing
+    int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font_, c, &min_x, &max_x, &min_y, &max_y, &advance) != 0) {
+      return Glyph{};  // not in the font: draws nothing, moves nothing
     }
     SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, c, SDL_Color{255, 255, 255, 255});
-    if (s == nullptr) return glyph;
+    Glyph blank;  // a picture that cannot be made still moves the pen
+    blank.advance = advance;
+    if (s == nullptr) return blank;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
-    if (argb == nullptr) return glyph;
-    glyph.width = argb->w;
-    glyph.height = argb->h;
-    glyph.coverage.resize(std::size_t(argb->w) * argb->h);
+    if (argb == nullptr) return blank;
+    std::vector<std::uint8_t> coverage(std::size_t(argb->w) * argb->h);
     for (int y = 0; y < argb->h; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
                                                                std::ptrdiff_t(y) * argb->pitch);
-      for (int x = 0; x < argb->w; ++x) glyph.coverage[std::size_t(y) * argb->w + x] = row[x] >> 24;
+      for (int x = 0; x < argb->w; ++x) coverage[std::size_t(y) * argb->w + x] = row[x] >> 24;
     }
+    Glyph glyph = Trimmed(coverage, argb->w, argb->h);
+    glyph.advance = advance;
     SDL_FreeSurface(argb);
     return glyph;
   }
@@ -109,10 +135,6 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
   return c;
 }
 
-std::uint8_t Mix(std::uint8_t under, std::uint8_t over, unsigned coverage) {
-  return static_cast<std::uint8_t>((under * (255 - coverage) + over * coverage + 127) / 255);
-}
-
 // Runs `place(glyph, pen_x)` for each character and returns the pen's end.
 template <class Place>
 int Layout(std::string_view utf8, Place place) {
@@ -134,19 +156,14 @@ int Layout(std::string_view utf8, Place place) {
 
 void DrawText(PixelBuffer& target, int x, int y, std::string_view utf8, Rgba8 colour) {
   Layout(utf8, [&](const Glyph& glyph, int pen) {
+    const int left = x + pen + glyph.left;
+    const int first = std::max(0, -left), last = std::min(glyph.width, target.width - left);
+    if (first >= last) return;
     for (int gy = 0; gy < glyph.height; ++gy) {
-      const int ty = y + gy;
+      const int ty = y + glyph.top + gy;
       if (ty < 0 || ty >= target.height) continue;
-      std::uint16_t* row = target.Row(ty);
-      for (int gx = 0; gx < glyph.width; ++gx) {
-        const int tx = x + pen + gx;
-        const unsigned coverage = glyph.coverage[std::size_t(gy) * glyph.width + gx];
-        if (coverage == 0 || tx < 0 || tx >= target.width) continue;
-        const Rgba8 under = ToRgba8(row[tx], target.format);
-        row[tx] = FromRgba8({Mix(under.r, colour.r, coverage), Mix(under.g, colour.g, coverage),
-                             Mix(under.b, colour.b, coverage), under.a},
-                            target.format);
-      }
+      MixCoverage(target.Row(ty) + left + first, glyph.coverage.data() + std::size_t(gy) * glyph.width + first,
+                  last - first, target.width - left - first, colour, target.format);
     }
   });
 }

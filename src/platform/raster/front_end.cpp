@@ -47,6 +47,7 @@ void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive prim
               std::min(vp.y + vp.height, target.height)};
   context_.target = target;
   if (state.pixels.texture != nullptr) context_.texture = *state.pixels.texture;
+  ChooseFunctions(state);
   const float half_width = 0.5f * static_cast<float>(vp.width);
   const float half_height = 0.5f * static_cast<float>(vp.height);
   // Pre-transformed depth is already the final depth; others go to [min_z, max_z].
@@ -129,9 +130,9 @@ void FrontEnd::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
   if (!(a.finite && b.finite && c.finite)) return;
   if ((a.outcode & b.outcode & c.outcode) != 0) return;  // wholly outside one plane
   if ((a.outcode | b.outcode | c.outcode) == 0) {
-    static constexpr bool kTriangleEdges[3] = {true, true, true};
-    const ScreenVertex screen[3] = {a.screen, b.screen, c.screen};
-    DrawScreenPolygon({screen, kTriangleEdges, 3}, colour);
+    const ScreenVertex triangle[3] = {a.screen, b.screen, c.screen};
+    constexpr bool kTriangleEdges[3] = {true, true, true};
+    DrawScreenPolygon(triangle, kTriangleEdges, 3, colour);
     return;
   }
   ClipPolygon clipped;
@@ -141,29 +142,33 @@ void FrontEnd::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
   clipped.original.fill(true);
   clipped.count = 3;
   ClipPolygonToPlanes(clipped, a.outcode | b.outcode | c.outcode);
-  ScreenVertex screen[ClipPolygon::kCapacity];
-  for (int i = 0; i < clipped.count; ++i) screen[i] = Project(clipped.vertices[i]);
-  DrawScreenPolygon({screen, clipped.original.data(), clipped.count}, colour);
+  ScreenPolygon polygon;
+  for (int i = 0; i < clipped.count; ++i) {
+    polygon.vertices[i] = Project(clipped.vertices[i]);
+    polygon.original[i] = clipped.original[i];
+  }
+  polygon.count = clipped.count;
+  DrawScreenPolygon(polygon.vertices, polygon.original, polygon.count, colour);
 }
 
-void FrontEnd::DrawScreenPolygon(const ScreenPolygon& polygon, std::uint32_t colour) {
-  const ScreenVertex* v = polygon.vertices;
+void FrontEnd::DrawScreenPolygon(const ScreenVertex* v, const bool* original, int count,
+                                 std::uint32_t colour) {
   std::int64_t winding = 0;
-  for (int i = 1; i + 1 < polygon.count; ++i) winding += SnappedWinding(v[0], v[i], v[i + 1]);
+  for (int i = 1; i + 1 < count; ++i) winding += SnappedWinding(v[0], v[i], v[i + 1]);
   if (winding == 0 || !Keeps(winding)) return;
   context_.diffuse = colour;
   if (state_->fill == Fill::Solid) {
     // Which filter applies matters only when the two differ.
     const bool filters_differ =
         state_->pixels.texture != nullptr && state_->minify_linear != state_->magnify_linear;
-    for (int i = 1; i + 1 < polygon.count; ++i) {
+    for (int i = 1; i + 1 < count; ++i) {
       const bool minified = filters_differ && Minified(v[0], v[i], v[i + 1], *state_->pixels.texture);
       FillTriangle(context_, FunctionsFor(colour, minified), scissor_, v[0], v[i], v[i + 1]);
     }
     return;
   }
-  for (int i = 0; i < polygon.count; ++i) {
-    if (polygon.original[i]) DrawScreenLine(v[i], v[(i + 1) % polygon.count], colour);
+  for (int i = 0; i < count; ++i) {
+    if (original[i]) DrawScreenLine(v[i], v[i + 1 < count ? i + 1 : 0], colour);
   }
 }
 
@@ -184,10 +189,18 @@ void FrontEnd::DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std:
   DrawLine(context_, FunctionsFor(colour, false).points, scissor_, a, b);
 }
 
+void FrontEnd::ChooseFunctions(const DrawState& state) {
+  for (const bool modulated : {false, true}) {
+    for (const bool minified : {false, true}) {
+      PixelState pixels = state.pixels;
+      pixels.bilinear = minified ? state.minify_linear : state.magnify_linear;
+      functions_[modulated][minified] = SelectPixelFunctions(pixels, pixels.texture != nullptr && modulated);
+    }
+  }
+}
+
 PixelFunctions FrontEnd::FunctionsFor(std::uint32_t colour, bool minified) const {
-  PixelState pixels = state_->pixels;
-  pixels.bilinear = minified ? state_->minify_linear : state_->magnify_linear;
-  return SelectPixelFunctions(pixels, pixels.texture != nullptr && colour != kOpaqueWhite);
+  return functions_[colour != kOpaqueWhite][minified];
 }
 
 bool FrontEnd::Keeps(std::int64_t winding) const {

@@ -63,18 +63,23 @@ class FrontEnd {
 
   // A clipped triangle on the screen; `original` as in ClipPolygon.
   struct ScreenPolygon {
-    const ScreenVertex* vertices;
-    const bool* original;
-    int count;
+    ScreenVertex vertices[ClipPolygon::kCapacity];
+    bool original[ClipPolygon::kCapacity] = {true, true, true};
+    int count = 0;
   };
 
   void Transform(const DrawState& state, const unsigned char* records, int count);
   void DrawRun(Primitive primitive, int count, const std::uint16_t* indices);
   // Flat shading: `colour` is the diffuse colour of the triangle's first vertex.
   void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, std::uint32_t colour);
-  void DrawScreenPolygon(const ScreenPolygon& polygon, std::uint32_t colour);
+  // `original[i]` as in ScreenPolygon.
+  void DrawScreenPolygon(const ScreenVertex* vertices, const bool* original, int count,
+                         std::uint32_t colour);
   void DrawSegment(const Vertex& a, const Vertex& b);
   void DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std::uint32_t colour);
+  // The pixel functions of the draw's state, chosen once per draw for every
+  // diffuse colour (opaque white or not) and filter (minified or not).
+  void ChooseFunctions(const DrawState& state);
   PixelFunctions FunctionsFor(std::uint32_t colour, bool minified) const;
   bool Keeps(std::int64_t winding) const;
   ScreenVertex Project(const ClipVertex& v) const;
@@ -85,6 +90,7 @@ class FrontEnd {
   Scissor scissor_;
   SpanContext context_;
   float map_[6] = {};  // screen = offset + scale * clip / w, for x, y, z
+  PixelFunctions functions_[2][2] = {};  // [modulated][minified]
 };
 
 }  // namespace platform::raster

@@ -63,14 +63,21 @@ struct SpanContext {
 using SpanFunction = void (*)(const SpanContext& context, int y, int x_begin, int x_end,
                               const Attributes& start);
 
-// One pixel of a line (inside the target) and its attributes.
-struct Point {
-  int x, y;  // no initializers: a line's batch of points is set before use
-  Attributes attributes;
+// Four pixels of a line (inside the target), one per lane, with their
+// attributes. A lane may repeat another lane of its group, pixel and values
+// alike, so that every group is full. No initializers: a line sets every lane
+// before use.
+struct PointGroup {
+  alignas(16) std::int32_t x[4];
+  alignas(16) std::int32_t y[4];
+  alignas(16) float z[4];
+  alignas(16) float rhw[4];
+  alignas(16) float u_rhw[4];
+  alignas(16) float v_rhw[4];
 };
 
-// Fills `count` (1 to 4) different pixels, each with its own attributes.
-using PointFunction = void (*)(const SpanContext& context, const Point* points, int count);
+// Fills the pixels of `count` groups, group after group; no two groups share a pixel.
+using PointFunction = void (*)(const SpanContext& context, const PointGroup* groups, int count);
 
 // The same pixel pipeline for spans and for single pixels.
 struct PixelFunctions {

@@ -12,6 +12,7 @@
 #include <xmmintrin.h>
 
 #include <cstddef>
+#include <span>
 
 #include "platform/raster/raster.h"
 #include "platform/raster/span_fill_avx2.h"
@@ -298,29 +299,29 @@ struct RowPixels {
   void StoreDepth(__m128i v) const { Store4(depth, n, v); }
 };
 
-// ... or anywhere (the pixels of a line): one address per lane.
+// ... or anywhere (the pixels of a line): one address per lane. Lanes with
+// the same address hold the same values, so the order of the stores does
+// not matter.
 struct ScatteredPixels {
   std::uint16_t* colour[4];
-  std::uint16_t* depth[4];  // null without depth
-  int n;
+  std::uint16_t* depth[4];  // unset without depth
 
-  static __m128i Gather(std::uint16_t* const (&p)[4], int n) {
+  static __m128i Gather(std::uint16_t* const (&p)[4]) {
     __m128i v = _mm_cvtsi32_si128(*p[0]);
-    if (n > 1) v = _mm_insert_epi16(v, *p[1], 1);
-    if (n > 2) v = _mm_insert_epi16(v, *p[2], 2);
-    if (n > 3) v = _mm_insert_epi16(v, *p[3], 3);
-    return v;
+    v = _mm_insert_epi16(v, *p[1], 1);
+    v = _mm_insert_epi16(v, *p[2], 2);
+    return _mm_insert_epi16(v, *p[3], 3);
   }
-  static void Scatter(std::uint16_t* const (&p)[4], int n, __m128i v) {
+  static void Scatter(std::uint16_t* const (&p)[4], __m128i v) {
     *p[0] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 0));
-    if (n > 1) *p[1] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 1));
-    if (n > 2) *p[2] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 2));
-    if (n > 3) *p[3] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 3));
+    *p[1] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 1));
+    *p[2] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 2));
+    *p[3] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 3));
   }
-  __m128i LoadColour() const { return Gather(colour, n); }
-  __m128i LoadDepth() const { return Gather(depth, n); }
-  void StoreColour(__m128i v) const { Scatter(colour, n, v); }
-  void StoreDepth(__m128i v) const { Scatter(depth, n, v); }
+  __m128i LoadColour() const { return Gather(colour); }
+  __m128i LoadDepth() const { return Gather(depth); }
+  void StoreColour(__m128i v) const { Scatter(colour, v); }
+  void StoreDepth(__m128i v) const { Scatter(depth, v); }
 };
 
 // The pixel pipeline for one pixel state: shades four pixels at a time from
@@ -464,25 +465,22 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
 
 template <Texturing kTexturing, bool kBilinear, bool kPowerOfTwo, bool kModulate, DepthMode kDepth,
           bool kBlend, bool kSourceAlpha>
-void FillPoints(const SpanContext& context, const Point* points, int count) {
+void FillPoints(const SpanContext& context, const PointGroup* groups, int count) {
   const Shader<kTexturing, kBilinear, kPowerOfTwo, kModulate, kDepth, kBlend, kSourceAlpha> shader(context);
   const Target& target = context.target;
-  ScatteredPixels at{};
-  at.n = count;
-  // One register per point (z, rhw, u_rhw, v_rhw), turned into one per attribute.
-  static_assert(sizeof(Attributes) == 4 * sizeof(float));
-  __m128 attribute[4];
-  for (int i = 0; i < 4; ++i) {
-    const Point& p = points[i < count ? i : 0];  // lanes past the count repeat the first
-    at.colour[i] = target.pixels + static_cast<std::ptrdiff_t>(p.y) * target.pitch + p.x;
-    at.depth[i] = kDepth == DepthMode::Off
-                      ? nullptr
-                      : target.depth + static_cast<std::ptrdiff_t>(p.y) * target.depth_pitch + p.x;
-    attribute[i] = _mm_loadu_ps(&p.attributes.z);
+  for (const PointGroup& group : std::span(groups, static_cast<std::size_t>(count))) {
+    const auto address = [&group](std::uint16_t* buffer, int pitch, int lane) {
+      return buffer + static_cast<std::ptrdiff_t>(group.y[lane]) * pitch + group.x[lane];
+    };
+    ScatteredPixels at;
+    for (int i = 0; i < 4; ++i) {
+      at.colour[i] = address(target.pixels, target.pitch, i);
+      if constexpr (kDepth != DepthMode::Off) at.depth[i] = address(target.depth, target.depth_pitch, i);
+    }
+    const __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(_mm_load_ps(group.z), _mm_set1_ps(kDepthScale)));
+    shader.Shade(at, LaneMask(4), depth, _mm_load_ps(group.rhw), _mm_load_ps(group.u_rhw),
+                 _mm_load_ps(group.v_rhw));
   }
-  _MM_TRANSPOSE4_PS(attribute[0], attribute[1], attribute[2], attribute[3]);
-  const __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(attribute[0], _mm_set1_ps(kDepthScale)));
-  shader.Shade(at, LaneMask(count), depth, attribute[1], attribute[2], attribute[3]);
 }
 
 // ---- selection --------------------------------------------------------------

@@ -1,12 +1,14 @@
 // Eight pixels at a time: the SSE2 fast path (span_fill.cpp,
 // SampleBilinearRgb565 and its span) in 256-bit registers. Every lane does
-// the very same integer and float operations as there; the attributes are
-// stepped as there too (each half of a register is one four-pixel group,
-// the upper one step of four ahead of the lower), so the pixels are equal.
-// This file alone is compiled for AVX2 and holds no inline function another
-// file could share.
+// the same float operations as there and integer operations with the same
+// results (unsigned packs and compares where SSE2 moves values down by 32768
+// to use signed ones); the attributes are stepped as there too (each half of
+// a register is one four-pixel group, the upper one step of four ahead of
+// the lower), so the pixels are equal. This file alone is compiled for AVX2
+// and holds no inline function another file could share.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -40,14 +42,13 @@ MARIONETTE_INLINE void Store8(std::uint16_t* p, int n, __m128i v) {
 }
 
 MARIONETTE_INLINE __m128i Select(__m128i mask, __m128i if_set, __m128i if_clear) {
-  return _mm_or_si128(_mm_and_si128(mask, if_set), _mm_andnot_si128(mask, if_clear));
+  return _mm_blendv_epi8(if_clear, if_set, mask);
 }
 
-// Eight 32-bit lanes below 2^31 + 32768 to eight 16-bit ones, in order:
-// signed saturation after moving them down, as the SSE2 path packs.
-MARIONETTE_INLINE __m128i PackTo16(__m256i v, __m256i bias32) {
-  const __m256i down = _mm256_sub_epi32(v, bias32);
-  const __m256i packed = _mm256_packs_epi32(down, down);  // per half: lanes 0-3 twice
+// Eight 32-bit lanes to eight 16-bit ones, in order, saturating to 0..65535
+// as the SSE2 path's signed pack of the lanes moved down by 32768 does.
+MARIONETTE_INLINE __m128i PackTo16(__m256i v) {
+  const __m256i packed = _mm256_packus_epi32(v, v);  // per half: lanes 0-3 twice
   return _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08));
 }
 
@@ -79,29 +80,39 @@ struct Sampler {
         first_entry(_mm256_set1_epi32(t.width + 2)) {}
 };
 
-// Two footprints named by the low two lanes of `index`, in one register.
-MARIONETTE_INLINE __m128i FetchPair(const std::uint64_t* quads, __m128i index) {
-  const auto pair = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
-  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + (pair & 0xFFFFFFFF)));
-  const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + (pair >> 32)));
-  return _mm_unpacklo_epi64(first, second);
-}
+// What the second pass needs of a group of eight pixels: the quad table
+// entries of their footprints, the weight pairs (32 - w, w) of both axes as
+// the 16-bit halves of each pixel's lane, and which pixels pass.
+struct GroupPlan {
+  __m256i u_pairs, v_pairs;
+  __m128i pass;
+  alignas(16) std::uint32_t entry[8];
+};
 
-// Eight bilinear samples as RGB565 in 16-bit lanes.
-MARIONETTE_INLINE __m128i SampleBilinearRgb565(const Sampler& sampler, __m256 u, __m256 v) {
+MARIONETTE_INLINE void PlanFootprints(const Sampler& sampler, __m256 u, __m256 v, GroupPlan& plan) {
   const Axis x = TexelAxis(u, sampler.u_scale, sampler.u_last);
   const Axis y = TexelAxis(v, sampler.v_scale, sampler.v_last);
   const __m256i packed = _mm256_or_si256(x.texel, _mm256_slli_epi32(y.texel, 16));
   const __m256i index = _mm256_add_epi32(_mm256_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
-  const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
-  // a: pixels 0, 1 | 4, 5; b: pixels 2, 3 | 6, 7 (each half as the SSE2 path has them).
-  const __m256i a = _mm256_set_m128i(FetchPair(sampler.quads, high), FetchPair(sampler.quads, low));
-  const __m256i b = _mm256_set_m128i(FetchPair(sampler.quads, _mm_unpackhi_epi64(high, high)),
-                                     FetchPair(sampler.quads, _mm_unpackhi_epi64(low, low)));
-
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.entry), index);
   const __m256i thirty_two = _mm256_set1_epi32(32);
-  const __m256i u_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, x.weight), _mm256_slli_epi32(x.weight, 16));
-  const __m256i v_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, y.weight), _mm256_slli_epi32(y.weight, 16));
+  plan.u_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, x.weight), _mm256_slli_epi32(x.weight, 16));
+  plan.v_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, y.weight), _mm256_slli_epi32(y.weight, 16));
+}
+
+// Footprints i and j of a plan in one register.
+MARIONETTE_INLINE __m128i FetchPair(const std::uint64_t* quads, const GroupPlan& plan, int i, int j) {
+  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + plan.entry[i]));
+  const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + plan.entry[j]));
+  return _mm_unpacklo_epi64(first, second);
+}
+
+// The eight bilinear samples of a plan as RGB565 in 16-bit lanes.
+MARIONETTE_INLINE __m128i FilterRgb565(const std::uint64_t* quads, const GroupPlan& plan) {
+  // a: pixels 0, 1 | 4, 5; b: pixels 2, 3 | 6, 7 (each half as the SSE2 path has them).
+  const __m256i a = _mm256_set_m128i(FetchPair(quads, plan, 4, 5), FetchPair(quads, plan, 0, 1));
+  const __m256i b = _mm256_set_m128i(FetchPair(quads, plan, 6, 7), FetchPair(quads, plan, 2, 3));
+  const __m256i u_pairs = plan.u_pairs, v_pairs = plan.v_pairs;
   const __m256i u_a = _mm256_unpacklo_epi32(u_pairs, u_pairs), u_b = _mm256_unpackhi_epi32(u_pairs, u_pairs);
   const auto filter = [&](__m256i channel_a, __m256i channel_b) {
     const __m256i rows =
@@ -113,21 +124,22 @@ MARIONETTE_INLINE __m128i SampleBilinearRgb565(const Sampler& sampler, __m256 u,
   const __m256i g = filter(_mm256_and_si256(_mm256_srli_epi16(a, 5), six),
                            _mm256_and_si256(_mm256_srli_epi16(b, 5), six));
   const __m256i bl = filter(_mm256_and_si256(a, five), _mm256_and_si256(b, five));
+  // Each channel's sum is x 1024: its top bits are the channel.
   const __m256i pixel = _mm256_or_si256(
-      _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi32(r, 1), _mm256_set1_epi32(0xF800)),
-                      _mm256_and_si256(_mm256_srli_epi32(g, 5), _mm256_set1_epi32(0x07E0))),
+      _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(r, 10), 11), _mm256_slli_epi32(_mm256_srli_epi32(g, 10), 5)),
       _mm256_srli_epi32(bl, 10));
-  return _mm_xor_si128(PackTo16(pixel, _mm256_set1_epi32(32768)), _mm_set1_epi16(static_cast<short>(0x8000)));
+  return PackTo16(pixel);
 }
 
 // Two four-pixel groups side by side: lower half = group k, upper = k + 1.
 MARIONETTE_INLINE __m256 Pair(__m128 group) { return _mm256_castps128_ps256(group); }
 
-// The next two groups: each is the one before plus the four-pixel step, as
-// the SSE2 path adds it (adding 0.0 to the lower half changes nothing).
-MARIONETTE_INLINE __m256 Advance(__m256 v, __m256 step_step, __m256 zero_step) {
-  const __m256 upper_both = _mm256_permute2f128_ps(v, v, 0x11);
-  return _mm256_add_ps(_mm256_add_ps(upper_both, step_step), zero_step);
+// The next two groups: each is the one before plus the four-pixel step
+// (`step4` in both halves), as the SSE2 path adds it. The upper half is
+// always the lower one plus the step, so adding the step once makes the
+// lower half the old upper one, and adding it again gives both new groups.
+MARIONETTE_INLINE __m256 Advance(__m256 v, __m256 step4) {
+  return _mm256_add_ps(_mm256_add_ps(v, step4), step4);
 }
 
 template <DepthMode kDepth>
@@ -147,12 +159,12 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
     return _mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(lanes, _mm_set1_ps(step)));
   };
   struct Stepped {
-    __m256 value, step_step, zero_step;
+    __m256 value, step4;
   };
   const auto stepped = [&](float base, float step) {
     const __m128 first = ramp(base, step), step4 = _mm_mul_ps(four, _mm_set1_ps(step));
     const __m256 both = _mm256_insertf128_ps(Pair(first), _mm_add_ps(first, step4), 1);
-    return Stepped{both, _mm256_set_m128(step4, step4), _mm256_set_m128(step4, _mm_setzero_ps())};
+    return Stepped{both, _mm256_set_m128(step4, step4)};
   };
   Stepped rhw = stepped(start.rhw, d.rhw), u_rhw = stepped(start.u_rhw, d.u_rhw),
           v_rhw = stepped(start.v_rhw, d.v_rhw);
@@ -162,42 +174,59 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   const __m256i depth_step8 = _mm256_set_m128i(_mm_add_epi32(depth_step4, depth_step4),
                                                _mm_add_epi32(depth_step4, depth_step4));
 
-  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-  const __m256i bias32 = _mm256_set1_epi32(32768);
   const __m128i lane_index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  // Pixels x to x + n - 1 (n <= 8).
-  const auto group = [&](int x, int n) __attribute__((always_inline)) {
-    __m128i pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
-    __m128i depth_biased = _mm_setzero_si128(), stored_biased = _mm_setzero_si128();
+  // Pixels x to x + n - 1 (n <= 8): depth test and depth stores, then the
+  // plan of their texel footprints; `w` is 1 / rhw of these pixels.
+  const auto plan_group = [&](int x, int n, __m256 w, GroupPlan& plan) __attribute__((always_inline)) {
+    plan.pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
     if constexpr (kDepth != DepthMode::Off) {
-      depth_biased = PackTo16(_mm256_srai_epi32(depth, 14), bias32);
-      stored_biased = _mm_xor_si128(Load8(depth_row + x, n), bias);
-      pass = _mm_andnot_si128(_mm_cmpgt_epi16(depth_biased, stored_biased), pass);
+      const __m128i units = PackTo16(_mm256_srai_epi32(depth, 14));
+      const __m128i stored = Load8(depth_row + x, n);
+      const __m128i nearer_or_equal = _mm_cmpeq_epi16(_mm_min_epu16(units, stored), units);
+      plan.pass = _mm_and_si128(nearer_or_equal, plan.pass);
+      if constexpr (kDepth == DepthMode::TestWrite) Store8(depth_row + x, n, Select(plan.pass, units, stored));
     }
-    const __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), rhw.value);
-    const __m256 u = _mm256_mul_ps(u_rhw.value, w), v = _mm256_mul_ps(v_rhw.value, w);
-    if (_mm_movemask_epi8(pass) == 0) return;  // all hidden: no texel work
-
-    const __m128i pixels = SampleBilinearRgb565(sampler, u, v);
-    const bool all_eight = _mm_movemask_epi8(pass) == 0xFFFF;
-    Store8(colour_row + x, n, all_eight ? pixels : Select(pass, pixels, Load8(colour_row + x, n)));
-    if constexpr (kDepth == DepthMode::TestWrite) {
-      Store8(depth_row + x, n,
-             _mm_xor_si128(all_eight ? depth_biased : Select(pass, depth_biased, stored_biased), bias));
-    }
+    // Every position is inside the quad table (wrapping is a mask), so hidden
+    // pixels are planned too rather than branched around.
+    PlanFootprints(sampler, _mm256_mul_ps(u_rhw.value, w), _mm256_mul_ps(v_rhw.value, w), plan);
+  };
+  const auto shade_group = [&](int x, int n, const GroupPlan& plan) __attribute__((always_inline)) {
+    const int mask = _mm_movemask_epi8(plan.pass);
+    if (mask == 0) return;  // all hidden: no filtering
+    const __m128i pixels = FilterRgb565(sampler.quads, plan);
+    Store8(colour_row + x, n, mask == 0xFFFF ? pixels : Select(plan.pass, pixels, Load8(colour_row + x, n)));
   };
   const auto advance = [&] {
     depth = _mm256_add_epi32(depth, depth_step8);
-    rhw.value = Advance(rhw.value, rhw.step_step, rhw.zero_step);
-    u_rhw.value = Advance(u_rhw.value, u_rhw.step_step, u_rhw.zero_step);
-    v_rhw.value = Advance(v_rhw.value, v_rhw.step_step, v_rhw.zero_step);
+    rhw.value = Advance(rhw.value, rhw.step4);
+    u_rhw.value = Advance(u_rhw.value, u_rhw.step4);
+    v_rhw.value = Advance(v_rhw.value, v_rhw.step4);
   };
-  int x = x_begin;
-  for (; x + 8 <= x_end; x += 8) {
-    group(x, 8);
-    advance();
+  // The divide for a group is done one group ahead, so that its latency is
+  // not part of the group's own chain of work.
+  const auto reciprocal = [](__m256 v) { return _mm256_div_ps(_mm256_set1_ps(1.0f), v); };
+  __m256 w = reciprocal(rhw.value);
+  // The span goes in chunks, each in two passes: first the arithmetic of
+  // every group (attributes, divide, depth, texel positions), then the texel
+  // loads and filtering. Each pass keeps fewer values in registers than the
+  // two together would, and the loads of one group overlap the filtering of
+  // the one before.
+  constexpr int kChunkGroups = 8;
+  GroupPlan plans[kChunkGroups];
+  for (int chunk = x_begin; chunk < x_end; chunk += 8 * kChunkGroups) {
+    const int chunk_end = std::min(x_end, chunk + 8 * kChunkGroups);
+    int count = 0;
+    for (int x = chunk; x < chunk_end; x += 8, ++count) {
+      if (x + 8 <= chunk_end) plan_group(x, 8, w, plans[count]);
+      else plan_group(x, chunk_end - x, w, plans[count]);
+      advance();
+      w = reciprocal(rhw.value);
+    }
+    for (int i = 0, x = chunk; i < count; ++i, x += 8) {
+      if (x + 8 <= chunk_end) shade_group(x, 8, plans[i]);
+      else shade_group(x, chunk_end - x, plans[i]);
+    }
   }
-  if (x < x_end) group(x, x_end - x);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/raster/triangle_setup.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,13 +16,9 @@ struct Snapped {
   std::int64_t x, y;
 };
 
-// Rounded to nearest (ties to even) by the instruction std::llrint is made
-// of, without its library call.
-std::int64_t RoundToSubpixel(float coordinate) {
-  return _mm_cvtsd_si64(_mm_set_sd(double{coordinate} * kSubpixels));
+Snapped Snap(const ScreenVertex& v) {
+  return {std::llrint(double{v.x} * kSubpixels), std::llrint(double{v.y} * kSubpixels)};
 }
-
-Snapped Snap(const ScreenVertex& v) { return {RoundToSubpixel(v.x), RoundToSubpixel(v.y)}; }
 
 // Top to bottom; vertices on the same row keep their order.
 void SortByRow(Snapped (&s)[3]) {
@@ -102,20 +96,11 @@ struct Gradients {
   }
 };
 
-// std::llround without the library call (it cost more than the rest of a
-// line pixel): for |x| < 2^52, x - trunc(x) is exact. Clipped coordinates
-// are far smaller; anything else takes the library's way.
-std::int64_t RoundHalfAway(double x) {
-  if (!(std::abs(x) < 0x1p52)) return std::llround(x);
-  const auto whole = static_cast<std::int64_t>(x);
-  const double rest = x - static_cast<double>(whole);
-  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
-}
-
 // Rows of a triangle too short for a span of their own: a span takes four
 // pixels at a time, so a row of four or fewer would leave lanes empty. Their
-// pixels go to the point pipeline four at a time instead, each with the very
-// values the span would have given its lane (start + k x step, in float).
+// pixels go to the point pipeline in full groups instead, each with the very
+// values the span would have given its lane (start + k x step, in float), a
+// few groups per call so that the back end sets up once per triangle.
 class ShortRows {
  public:
   static constexpr int kLongest = 4;
@@ -126,22 +111,40 @@ class ShortRows {
     const Attributes& step = context_.step_x;
     for (int x = x_begin; x < x_end; ++x) {
       const float k = static_cast<float>(x - x_begin);
-      batch_[count_++] = {x, y,
-                          Attributes{start.z + k * step.z, start.rhw + k * step.rhw,
-                                     start.u_rhw + k * step.u_rhw, start.v_rhw + k * step.v_rhw}};
-      if (count_ == kLongest) Flush();
+      PointGroup& group = groups_[count_ / 4];
+      const int lane = count_ % 4;
+      group.x[lane] = x;
+      group.y[lane] = y;
+      group.z[lane] = start.z + k * step.z;
+      group.rhw[lane] = start.rhw + k * step.rhw;
+      group.u_rhw[lane] = start.u_rhw + k * step.u_rhw;
+      group.v_rhw[lane] = start.v_rhw + k * step.v_rhw;
+      if (++count_ == 4 * kGroupsPerCall) Flush();
     }
   }
 
   void Flush() {
-    if (count_ > 0) points_(context_, batch_, count_);
+    if (count_ == 0) return;
+    // Lanes past the last pixel repeat it, values and all.
+    PointGroup& last = groups_[(count_ - 1) / 4];
+    const int from = (count_ - 1) % 4;
+    for (int lane = from + 1; lane < 4; ++lane) {
+      last.x[lane] = last.x[from];
+      last.y[lane] = last.y[from];
+      last.z[lane] = last.z[from];
+      last.rhw[lane] = last.rhw[from];
+      last.u_rhw[lane] = last.u_rhw[from];
+      last.v_rhw[lane] = last.v_rhw[from];
+    }
+    points_(context_, groups_, (count_ + 3) / 4);
     count_ = 0;
   }
 
  private:
+  static constexpr int kGroupsPerCall = 16;
   const SpanContext& context_;
   PointFunction points_;
-  Point batch_[kLongest];
+  PointGroup groups_[kGroupsPerCall];
   int count_ = 0;
 };
 
@@ -204,36 +207,6 @@ void FillTriangle(SpanContext& context, const PixelFunctions& functions, const S
     fill_rows(lower, mid_row, end_row);
   }
   short_rows.Flush();
-}
-
-void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
-              const ScreenVertex& a, const ScreenVertex& b) {
-  context.step_x = Attributes{};
-  const double dx = double{b.x} - a.x, dy = double{b.y} - a.y;
-  const bool x_major = std::abs(dx) >= std::abs(dy);
-  const double from = x_major ? a.x : a.y, length = x_major ? dx : dy;
-  const std::int64_t first = RoundHalfAway(from), last = RoundHalfAway(x_major ? b.x : b.y);
-  const std::int64_t direction = last >= first ? 1 : -1;
-  const auto va = ToArray(a.attributes), vb = ToArray(b.attributes);
-  // The pixels go to the back end four at a time (a line never covers one twice).
-  Point batch[4];
-  int batched = 0;
-  for (std::int64_t step = first;; step += direction) {
-    const double t = length == 0 ? 0.0 : std::clamp((double(step) - from) / length, 0.0, 1.0);
-    const std::int64_t across = RoundHalfAway((x_major ? a.y : a.x) + t * (x_major ? dy : dx));
-    const std::int64_t x = x_major ? step : across, y = x_major ? across : step;
-    if (x >= scissor.x0 && x < scissor.x1 && y >= scissor.y0 && y < scissor.y1) {
-      float at[4];
-      for (int i = 0; i < 4; ++i) at[i] = static_cast<float>(va[i] + t * (double{vb[i]} - va[i]));
-      batch[batched++] = {static_cast<int>(x), static_cast<int>(y), Attributes{at[0], at[1], at[2], at[3]}};
-      if (batched == 4) {
-        points(context, batch, batched);
-        batched = 0;
-      }
-    }
-    if (step == last) break;
-  }
-  if (batched > 0) points(context, batch, batched);
 }
 
 }  // namespace platform::raster

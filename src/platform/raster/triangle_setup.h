@@ -34,7 +34,10 @@ std::int64_t SnappedWinding(const ScreenVertex& a, const ScreenVertex& b, const 
 void FillTriangle(SpanContext& context, const PixelFunctions& functions, const Scissor& scissor,
                   const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 
+// Hands the line's pixels inside the scissor to `points` in groups of four
+// steps (line_steps.h); both instruction sets give the same groups.
 void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
-              const ScreenVertex& a, const ScreenVertex& b);
+              const ScreenVertex& a, const ScreenVertex& b,
+              InstructionSet set = BestInstructionSet());
 
 }  // namespace platform::raster

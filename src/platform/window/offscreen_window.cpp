@@ -35,6 +35,12 @@ OffscreenWindow::~OffscreenWindow() { UseRealTickClock(); }
 
 void OffscreenWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch) {
   CheckPictureLayout(width, height, pitch);
+  AdvanceVirtualTickClock(frame_ms_);
+  ++presents_;
+  just_presented_ = true;
+  if (presents_ != callback_frame_) return;
+  // Only the frame asked for is kept: a copy of every frame would cost more
+  // than drawing its text.
   picture_.width = width;
   picture_.height = height;
   picture_.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -43,10 +49,7 @@ void OffscreenWindow::Present(const std::uint16_t* pixels, int width, int height
     std::copy(source, source + width,
               picture_.pixels.begin() + static_cast<std::ptrdiff_t>(row) * width);
   }
-  AdvanceVirtualTickClock(frame_ms_);
-  ++presents_;
-  just_presented_ = true;
-  if (presents_ == callback_frame_ && on_frame_) on_frame_(picture_);
+  if (on_frame_) on_frame_(picture_);
 }
 
 void OffscreenWindow::DoEvents() {

@@ -1,6 +1,6 @@
 #pragma once
 // A window with no screen, for runs without a display: its clock is virtual,
-// its key events come from a script and each Present keeps the picture.
+// its key events come from a script and it keeps the picture of one frame.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,8 +28,8 @@ class OffscreenWindow final : public Window {
   using FrameCallback = std::function<void(const Picture&)>;
 
   // Switches the tick clock to a virtual one reading 1000 ms, advanced by
-  // `frame_ms` at each Present; `on_frame` runs after the Present of frame
-  // `callback_frame`. Raises core::PlatformError on a frame time below 0 or a
+  // `frame_ms` at each Present; the picture of frame `callback_frame` is kept
+  // and handed to `on_frame` after its Present. Raises core::PlatformError on a frame time below 0 or a
   // callback frame below 1.
   OffscreenWindow(KeyScript script, std::int32_t frame_ms, std::int32_t callback_frame,
                   FrameCallback on_frame);
@@ -41,7 +41,7 @@ class OffscreenWindow final : public Window {
   void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
   void DoEvents() override;
 
-  const Picture& LastPicture() const { return picture_; }
+  const Picture& KeptPicture() const { return picture_; }
   std::int64_t PresentCount() const { return presents_; }
 
  private:

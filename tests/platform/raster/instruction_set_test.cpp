@@ -49,10 +49,12 @@ TEST_P(InstructionSets, Avx2SpansMatchSse2Spans) {
     const int x_end = x_begin + 1 + static_cast<int>(random() % (kWidth - x_begin));
     const int y = static_cast<int>(random() % kHeight);
     const float rhw = uniform(0.05f, 2.0f);
-    const Attributes start{uniform(0.45f, 0.55f), rhw, uniform(-3, 3) * rhw, uniform(-3, 3) * rhw};
+    // Every fifth span may reach depths below 0 or beyond 1, which saturate.
+    const float z = round % 5 == 0 ? uniform(-0.05f, 1.05f) : uniform(0.45f, 0.55f);
+    const Attributes start{z, rhw, uniform(-3, 3) * rhw, uniform(-3, 3) * rhw};
     // Every fourth span steps rhw through zero: infinite and undefined coordinates.
     const float rhw_step = round % 4 == 0 ? -rhw / 10 : uniform(-0.01f, 0.01f);
-    const Attributes step{uniform(-0.002f, 0.002f), rhw_step, uniform(-0.2f, 0.2f), uniform(-0.2f, 0.2f)};
+    const Attributes step{uniform(-0.004f, 0.004f), rhw_step, uniform(-0.2f, 0.2f), uniform(-0.2f, 0.2f)};
     SpanContext context;
     context.texture = quads.View();
     context.step_x = step;

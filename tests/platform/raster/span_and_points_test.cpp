@@ -63,15 +63,20 @@ TEST_P(ShortRows, PointsMatchTheSpan) {
     context.target = {span_colour.data(), kWidth, kWidth, kHeight, span_depth.data(), kWidth};
     functions.span(context, y, x_begin, x_begin + length, start);
 
-    Point points[4];
-    for (int k = 0; k < length; ++k) {
+    // One group, lanes past the row repeating its last pixel.
+    PointGroup group;
+    for (int lane = 0; lane < 4; ++lane) {
+      const int k = lane < length ? lane : length - 1;
       const float f = static_cast<float>(k);
-      points[k] = {x_begin + k, y,
-                   {start.z + f * step.z, start.rhw + f * step.rhw, start.u_rhw + f * step.u_rhw,
-                    start.v_rhw + f * step.v_rhw}};
+      group.x[lane] = x_begin + k;
+      group.y[lane] = y;
+      group.z[lane] = start.z + f * step.z;
+      group.rhw[lane] = start.rhw + f * step.rhw;
+      group.u_rhw[lane] = start.u_rhw + f * step.u_rhw;
+      group.v_rhw[lane] = start.v_rhw + f * step.v_rhw;
     }
     context.target = {colour.data(), kWidth, kWidth, kHeight, depth.data(), kWidth};
-    functions.points(context, points, length);
+    functions.points(context, &group, 1);
     ASSERT_EQ(colour, span_colour) << "round " << round << ", pixels " << x_begin << " to " << x_begin + length;
     ASSERT_EQ(depth, span_depth) << "round " << round;
   }

@@ -112,7 +112,7 @@ TEST(OffscreenWindow, ClockReads1000AndAdvancesAtEachPresentOnly) {
   EXPECT_LT(ReadTickClock(), 1000 * 60);  // real again: time since the tests started
 }
 
-TEST(OffscreenWindow, KeepsEachPictureAndCallsBackAfterItsFrame) {
+TEST(OffscreenWindow, KeepsThePictureOfItsFrameAndCallsBackAfterIt) {
   std::vector<std::uint16_t> seen;
   std::int64_t presents_at_callback = 0;
   OffscreenWindow* self = nullptr;
@@ -130,7 +130,7 @@ TEST(OffscreenWindow, KeepsEachPictureAndCallsBackAfterItsFrame) {
   EXPECT_EQ(seen, (std::vector<std::uint16_t>{5, 6, 7, 8}));
   EXPECT_EQ(presents_at_callback, 2);
   window.Present(first.data(), 2, 2, 3);
-  EXPECT_EQ(window.LastPicture().pixels, (std::vector<std::uint16_t>{1, 2, 3, 4}));
+  EXPECT_EQ(window.KeptPicture().pixels, (std::vector<std::uint16_t>{5, 6, 7, 8}));
   EXPECT_EQ(seen, (std::vector<std::uint16_t>{5, 6, 7, 8}));
 }
 

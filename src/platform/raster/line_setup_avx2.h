@@ -1,0 +1,11 @@
+#pragma once
+// The line set-up with AVX2 doubles, for processors that have it
+// (BestInstructionSet() says so); the same pixels as the SSE2 one.
+#include "platform/raster/triangle_setup.h"
+
+namespace platform::raster {
+
+void Avx2DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
+                  const ScreenVertex& a, const ScreenVertex& b);
+
+}  // namespace platform::raster

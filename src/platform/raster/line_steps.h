@@ -1,0 +1,189 @@
+#pragma once
+// Lines: one pixel per step along the major axis, both end pixels included.
+// At step s, t = clamp((s - from) / length, 0, 1) along the major axis; the
+// pixel across is RoundHalfAway(start + t x delta) and the attributes are
+// a + t x (b - a), all in double. Four steps go through at a time, lane for
+// lane the same IEEE operations as one step at a time, with the doubles of
+// `Lanes`: two SSE2 registers (line_setup.cpp) or one AVX2 register
+// (line_setup_avx2.cpp). Everything here has internal linkage, so the two
+// files, built for different processors, share no function.
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/raster/triangle_setup.h"
+
+namespace platform::raster {
+namespace {
+
+// std::llround without the library call: for |x| < 2^52, x - trunc(x) is
+// exact. Clipped coordinates are far smaller; anything else takes the library's way.
+inline std::int64_t RoundHalfAway(double x) {
+  if (!(std::abs(x) < 0x1p52)) return std::llround(x);
+  const auto whole = static_cast<std::int64_t>(x);
+  const double rest = x - static_cast<double>(whole);
+  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
+
+inline __m128i Min(__m128i a, __m128i b) {
+  const __m128i a_greater = _mm_cmpgt_epi32(a, b);
+  return _mm_or_si128(_mm_and_si128(a_greater, b), _mm_andnot_si128(a_greater, a));
+}
+
+// The number of leading indices of [0, n) for which `holds` is true (it is
+// true on a prefix).
+template <class Predicate>
+int PrefixLength(int n, Predicate holds) {
+  int low = 0, high = n;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (holds(middle)) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
+// The steps of a line whose pixels are inside the scissor, four at a time.
+// `Lanes::D` holds four doubles; Lanes has their arithmetic, compares (all
+// ones where true), RoundHalfAway for |x| < 2^31 and conversions.
+template <class Lanes>
+class LineSteps {
+  using D = typename Lanes::D;
+
+ public:
+  LineSteps(const ScreenVertex& a, const ScreenVertex& b, const Scissor& scissor) {
+    const double dx = double{b.x} - a.x, dy = double{b.y} - a.y;
+    const bool x_major = std::abs(dx) >= std::abs(dy);
+    const double from = x_major ? a.x : a.y, length = x_major ? dx : dy;
+    const double across_from = x_major ? a.y : a.x, across_to = x_major ? b.y : b.x;
+    const double across_delta = x_major ? dy : dx;
+    x_major_ = _mm_set1_epi32(x_major ? -1 : 0);
+    from_ = Lanes::Set(from);
+    length_ = Lanes::Set(length == 0 ? 1.0 : length);
+    t_kept_ = Lanes::AllOnes(length != 0);  // a point: t = 0
+    across_start_ = Lanes::Set(across_from);
+    across_delta_ = Lanes::Set(across_delta);
+    across_low_ = x_major ? scissor.y0 : scissor.x0;
+    across_end_ = x_major ? scissor.y1 : scissor.x1;
+    const float va[4] = {a.attributes.z, a.attributes.rhw, a.attributes.u_rhw, a.attributes.v_rhw};
+    const float vb[4] = {b.attributes.z, b.attributes.rhw, b.attributes.u_rhw, b.attributes.v_rhw};
+    for (int i = 0; i < 4; ++i) {
+      attribute_start_[i] = Lanes::Set(va[i]);
+      attribute_delta_[i] = Lanes::Set(double{vb[i]} - va[i]);
+    }
+    const std::int64_t first = RoundHalfAway(from), last = RoundHalfAway(x_major ? b.x : b.y);
+    backwards_ = _mm_set1_epi32(last < first ? -1 : 0);
+    KeepInsideMajor(first, last, x_major ? scissor.x0 : scissor.y0, x_major ? scissor.x1 : scissor.y1);
+    // Every pixel across lies between the ends' own coordinates (t x delta
+    // runs from 0 to delta exactly), so lines well inside need no search.
+    if (!(std::min(across_from, across_to) >= across_low_ &&
+          std::max(across_from, across_to) <= across_end_ - 1)) {
+      KeepInsideAcross(across_delta >= 0);
+    }
+  }
+
+  int GroupCount() const { return (count_ + 3) / 4; }
+
+  // Steps 4 g to 4 g + 3 of the kept ones; lanes past the last repeat it.
+  void Group(int g, PointGroup& out) const {
+    const __m128i index = Min(_mm_add_epi32(_mm_set1_epi32(4 * g), _mm_setr_epi32(0, 1, 2, 3)),
+                              _mm_set1_epi32(count_ - 1));
+    const __m128i major = StepAt(index);
+    const D t = T(major);
+    const __m128i across = Across(t);
+    // x is the major step where x is the major axis, else the pixel across; y the other.
+    const __m128i swap = _mm_and_si128(_mm_xor_si128(major, across), x_major_);
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.x), _mm_xor_si128(across, swap));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.y), _mm_xor_si128(major, swap));
+    float* const attributes[4] = {out.z, out.rhw, out.u_rhw, out.v_rhw};
+    for (int i = 0; i < 4; ++i) {
+      const D value = Lanes::Add(attribute_start_[i], Lanes::Mul(t, attribute_delta_[i]));
+      _mm_store_ps(attributes[i], Lanes::ToFloats(value));
+    }
+  }
+
+ private:
+  // Steps outside the scissor along the major axis give no pixel.
+  void KeepInsideMajor(std::int64_t first, std::int64_t last, int low, int end) {
+    const bool forwards = last >= first;
+    const std::int64_t high = std::int64_t{end} - 1;
+    const std::int64_t begin = forwards ? std::max<std::int64_t>(first, low) : std::min(first, high);
+    const std::int64_t stop = forwards ? std::min(last, high) : std::max<std::int64_t>(last, low);
+    const bool any = forwards ? begin <= stop : stop <= begin;  // both then inside the scissor
+    count_ = any ? static_cast<int>(std::abs(stop - begin) + 1) : 0;
+    first_step_ = static_cast<int>(begin);
+  }
+
+  // The pixel across moves one way along the line (`rising`: towards higher
+  // rows or columns), so the steps whose pixel is inside the scissor are one
+  // run: keep that.
+  void KeepInsideAcross(bool rising) {
+    const auto across_at = [this](int index) {
+      return _mm_cvtsi128_si32(Across(T(StepAt(_mm_set1_epi32(index)))));
+    };
+    const int skipped = PrefixLength(count_, [&](int index) {
+      const int v = across_at(index);
+      return rising ? v < across_low_ : v >= across_end_;
+    });
+    const int kept_end = PrefixLength(count_, [&](int index) {
+      const int v = across_at(index);
+      return rising ? v < across_end_ : v >= across_low_;
+    });
+    first_step_ = _mm_cvtsi128_si32(StepAt(_mm_set1_epi32(skipped)));
+    count_ = std::max(kept_end - skipped, 0);
+  }
+
+  // The major coordinate of step `index` of the kept ones.
+  __m128i StepAt(__m128i index) const {
+    const __m128i signed_index = _mm_sub_epi32(_mm_xor_si128(index, backwards_), backwards_);
+    return _mm_add_epi32(_mm_set1_epi32(first_step_), signed_index);
+  }
+
+  // clamp((s - from) / length, 0, 1), as std::clamp (which keeps -0).
+  D T(__m128i step) const {
+    D t = Lanes::Div(Lanes::Sub(Lanes::FromInts(step), from_), length_);
+    t = Lanes::AndNot(Lanes::Less(t, Lanes::Set(0.0)), t);
+    const D one = Lanes::Set(1.0), above = Lanes::Less(one, t);
+    t = Lanes::Or(Lanes::And(above, one), Lanes::AndNot(above, t));
+    return Lanes::And(t, t_kept_);
+  }
+
+  // The pixel across at each step. Values are first held to one pixel
+  // beyond the scissor on either side (where they stay outside it), so any
+  // input, even not a number, rounds inside the 32-bit range.
+  __m128i Across(D t) const {
+    const D x = Lanes::Add(across_start_, Lanes::Mul(t, across_delta_));
+    // Max gives its second operand, `low`, for not a number.
+    const D held = Lanes::Min(Lanes::Max(x, Lanes::Set(across_low_ - 1.0)), Lanes::Set(across_end_));
+    return Lanes::RoundHalfAway(held);
+  }
+
+  __m128i x_major_;    // all ones where x is the major axis
+  __m128i backwards_;  // all ones where the steps go down
+  int first_step_ = 0, count_ = 0;
+  D from_, length_, t_kept_, across_start_, across_delta_;
+  int across_low_, across_end_;
+  D attribute_start_[4], attribute_delta_[4];
+};
+
+// Hands the line's groups to `points`, a few per call, so that the back end
+// sets up its state once per line.
+template <class Lanes>
+void DrawLineSteps(SpanContext& context, PointFunction points, const Scissor& scissor,
+                   const ScreenVertex& a, const ScreenVertex& b) {
+  context.step_x = Attributes{};
+  const LineSteps<Lanes> line(a, b, scissor);
+  constexpr int kGroupsPerCall = 16;
+  PointGroup groups[kGroupsPerCall];
+  for (int first = 0; first < line.GroupCount(); first += kGroupsPerCall) {
+    const int count = std::min(kGroupsPerCall, line.GroupCount() - first);
+    for (int i = 0; i < count; ++i) line.Group(first + i, groups[i]);
+    points(context, groups, count);
+  }
+}
+
+}  // namespace
+}  // namespace platform::raster
