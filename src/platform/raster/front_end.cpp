@@ -158,10 +158,12 @@ void FrontEnd::DrawScreenPolygon(const ScreenVertex* v, const bool* original, in
   if (winding == 0 || !Keeps(winding)) return;
   context_.diffuse = colour;
   if (state_->fill == Fill::Solid) {
+    // Which filter applies matters only when the two differ.
+    const bool filters_differ =
+        state_->pixels.texture != nullptr && state_->minify_linear != state_->magnify_linear;
     for (int i = 1; i + 1 < count; ++i) {
-      const bool minified = state_->pixels.texture != nullptr &&
-                            Minified(v[0], v[i], v[i + 1], *state_->pixels.texture);
-      FillTriangle(context_, FunctionsFor(colour, minified).span, scissor_, v[0], v[i], v[i + 1]);
+      const bool minified = filters_differ && Minified(v[0], v[i], v[i + 1], *state_->pixels.texture);
+      FillTriangle(context_, FunctionsFor(colour, minified), scissor_, v[0], v[i], v[i + 1]);
     }
     return;
   }

@@ -171,20 +171,32 @@ MARIONETTE_INLINE __m128i EntryIndex(const Sampler<kBits>& sampler, const Axis& 
   return _mm_add_epi32(_mm_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
 }
 
-// The four entries named by `index`, lanes 0 to 3.
-struct Quads4 {
+// Four pixels' texel footprints (one quad table entry each, lanes 0 to 3)
+// and their positions within them.
+struct Footprints {
   __m128i q[4];
+  Axis x, y;
 };
 
-MARIONETTE_INLINE Quads4 Fetch4(const std::uint64_t* quads, __m128i index) {
+template <bool kBilinear, bool kPowerOfTwo, int kBits>
+MARIONETTE_INLINE Footprints Fetch(const Sampler<kBits>& sampler, __m128 u, __m128 v) {
+  const Axis x = TexelAxis<kBilinear, kPowerOfTwo, kBits>(u, sampler.u_scale, sampler.u_last);
+  const Axis y = TexelAxis<kBilinear, kPowerOfTwo, kBits>(v, sampler.v_scale, sampler.v_last);
+  const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
   // Two indices per move out of the register (indices are never negative,
   // so the 32-bit halves need no sign extension).
   const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
   const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
-  const auto load = [quads](std::uint64_t i) {
+  const auto load = [quads = sampler.quads](std::uint64_t i) {
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
   };
-  return {{load(low & 0xFFFFFFFF), load(low >> 32), load(high & 0xFFFFFFFF), load(high >> 32)}};
+  return {{load(low & 0xFFFFFFFF), load(low >> 32), load(high & 0xFFFFFFFF), load(high >> 32)}, x, y};
+}
+
+// Every texel of the four footprints is zero (black, and transparent).
+MARIONETTE_INLINE bool AllZero(const Footprints& f) {
+  const __m128i any = _mm_or_si128(_mm_or_si128(f.q[0], f.q[1]), _mm_or_si128(f.q[2], f.q[3]));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF;
 }
 
 // The fast path, bilinear RGB565 texels straight to RGB565 pixels with
@@ -192,19 +204,14 @@ MARIONETTE_INLINE Quads4 Fetch4(const std::uint64_t* quads, __m128i index) {
 // pairs, so per channel one multiply-add weighs each row's pair (x 32), a
 // pack puts each pixel's two rows side by side and a second multiply-add
 // weighs them (x 32 again).
-template <bool kPowerOfTwo>
-MARIONETTE_INLINE __m128i SampleBilinearRgb565(const Sampler<5>& sampler, __m128 u, __m128 v) {
-  const Axis x = TexelAxis<true, kPowerOfTwo, 5>(u, sampler.u_scale, sampler.u_last);
-  const Axis y = TexelAxis<true, kPowerOfTwo, 5>(v, sampler.v_scale, sampler.v_last);
-  const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
-  const Quads4 quads = Fetch4(sampler.quads, index);
-  const __m128i a = _mm_unpacklo_epi64(quads.q[0], quads.q[1]);
-  const __m128i b = _mm_unpacklo_epi64(quads.q[2], quads.q[3]);
+MARIONETTE_INLINE __m128i FilterBilinearRgb565(const Footprints& f) {
+  const __m128i a = _mm_unpacklo_epi64(f.q[0], f.q[1]);
+  const __m128i b = _mm_unpacklo_epi64(f.q[2], f.q[3]);
 
   // Weight pairs (32 - w, w) as the 16-bit halves of each pixel's lane.
   const __m128i thirty_two = _mm_set1_epi32(32);
-  const __m128i u_pairs = _mm_or_si128(_mm_sub_epi32(thirty_two, x.weight), _mm_slli_epi32(x.weight, 16));
-  const __m128i v_pairs = _mm_or_si128(_mm_sub_epi32(thirty_two, y.weight), _mm_slli_epi32(y.weight, 16));
+  const __m128i u_pairs = _mm_or_si128(_mm_sub_epi32(thirty_two, f.x.weight), _mm_slli_epi32(f.x.weight, 16));
+  const __m128i v_pairs = _mm_or_si128(_mm_sub_epi32(thirty_two, f.y.weight), _mm_slli_epi32(f.y.weight, 16));
   const __m128i u_a = _mm_unpacklo_epi32(u_pairs, u_pairs), u_b = _mm_unpackhi_epi32(u_pairs, u_pairs);
   const auto filter = [&](__m128i channel_a, __m128i channel_b) {
     const __m128i rows = _mm_packs_epi32(_mm_madd_epi16(channel_a, u_a), _mm_madd_epi16(channel_b, u_b));
@@ -224,19 +231,13 @@ MARIONETTE_INLINE __m128i SampleBilinearRgb565(const Sampler<5>& sampler, __m128
   return _mm_xor_si128(_mm_packs_epi32(down, down), _mm_set1_epi16(static_cast<short>(0x8000)));
 }
 
-// Texture colour at four pixels with texture coordinates u, v.
-template <Texturing kFormat, bool kBilinear, bool kPowerOfTwo>
-MARIONETTE_INLINE Colour4 Sample(const Sampler<7>& sampler, __m128 u, __m128 v) {
-  const Axis x = TexelAxis<kBilinear, kPowerOfTwo, 7>(u, sampler.u_scale, sampler.u_last);
-  const Axis y = TexelAxis<kBilinear, kPowerOfTwo, 7>(v, sampler.v_scale, sampler.v_last);
-  const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
-
-  const Quads4 quads = Fetch4(sampler.quads, index);
-  const __m128i q0 = quads.q[0], q1 = quads.q[1], q2 = quads.q[2], q3 = quads.q[3];
+// Texture colour of four footprints.
+template <Texturing kFormat, bool kBilinear>
+MARIONETTE_INLINE Colour4 Filter(const Footprints& f) {
   // Transpose: top = texels (i, j) of the four pixels | texels (i + 1, j);
   // bottom = texels (i, j + 1) | (i + 1, j + 1).
-  const __m128i q01 = _mm_unpacklo_epi16(q0, q1);
-  const __m128i q23 = _mm_unpacklo_epi16(q2, q3);
+  const __m128i q01 = _mm_unpacklo_epi16(f.q[0], f.q[1]);
+  const __m128i q23 = _mm_unpacklo_epi16(f.q[2], f.q[3]);
   const __m128i top = _mm_unpacklo_epi32(q01, q23);
 
   if constexpr (!kBilinear) {
@@ -245,7 +246,7 @@ MARIONETTE_INLINE Colour4 Sample(const Sampler<7>& sampler, __m128 u, __m128 v) 
   } else {
     const __m128i bottom = _mm_unpackhi_epi32(q01, q23);
     // Weights x 256, the four pixels' in both halves.
-    const __m128i wu32 = _mm_slli_epi32(x.weight, 8), wv32 = _mm_slli_epi32(y.weight, 8);
+    const __m128i wu32 = _mm_slli_epi32(f.x.weight, 8), wv32 = _mm_slli_epi32(f.y.weight, 8);
     const __m128i wu = _mm_packs_epi32(wu32, wu32), wv = _mm_packs_epi32(wv32, wv32);
     const Channels t = Decode<kFormat>(top);
     const Channels b = Decode<kFormat>(bottom);
@@ -358,46 +359,67 @@ class Shader {
       if (_mm_movemask_epi8(pass) == 0) return;  // all hidden: no texel work
     }
 
-    const __m128i old_pixels = at.LoadColour();  // for blending and merging
     __m128i pixels;
-    if constexpr (kDirect) {
-      pixels = SampleBilinearRgb565<kPowerOfTwo>(sampler_, u, v);
+    if constexpr (kTexturing == Texturing::None) {
+      pixels = Finish(diffuse_.colour, at);
     } else {
-      Colour4 colour = diffuse_.colour;
-      if constexpr (kTexturing != Texturing::None) {
-        colour = Sample<kTexturing, kBilinear, kPowerOfTwo>(sampler_, u, v);
+      const Footprints footprints = Fetch<kBilinear, kPowerOfTwo>(sampler_, u, v);
+      if constexpr (kBlend) {
+        // Adding zero leaves the target as it is (the title is mostly black).
+        if (AllZero(footprints)) {
+          if constexpr (kDepth == DepthMode::TestWrite) StoreDepth(at, pass, depth_biased, stored_biased);
+          return;
+        }
+      }
+      if constexpr (kDirect) {
+        pixels = FilterBilinearRgb565(footprints);
+      } else {
+        Colour4 colour = Filter<kTexturing, kBilinear>(footprints);
         if constexpr (kModulate) {
           colour.rg = _mm_srli_epi16(_mm_mullo_epi16(colour.rg, diffuse_.factor.rg), 8);
           colour.ba = _mm_srli_epi16(_mm_mullo_epi16(colour.ba, diffuse_.factor.ba), 8);
         }
+        pixels = Finish(colour, at);
       }
-      if constexpr (kBlend) {
-        // target + source x (alpha or one), each channel saturating at 255.
-        __m128i weight = _mm_set1_epi16(256);
-        if constexpr (kSourceAlpha) {
-          const __m128i alpha = _mm_unpackhi_epi64(colour.ba, colour.ba);
-          weight = _mm_add_epi16(_mm_unpacklo_epi64(alpha, alpha), _mm_set1_epi16(1));
-        }
-        const Channels old = Decode<Texturing::Rgb565>(old_pixels);
-        const __m128i max = _mm_set1_epi16(255);
-        const auto add = [&](__m128i dst, __m128i src) {
-          const __m128i weighted = _mm_srli_epi16(_mm_mullo_epi16(src, weight), 8);
-          return _mm_min_epi16(_mm_add_epi16(dst, weighted), max);
-        };
-        colour.rg = add(_mm_unpacklo_epi64(old.r, old.g), colour.rg);
-        colour.ba = add(_mm_unpacklo_epi64(old.b, old.a), colour.ba);
-      }
-      pixels = PackRgb565(colour);
     }
     // Four visible pixels (the common case) need no merging with the old ones.
-    const bool all_four = _mm_movemask_epi8(pass) == 0xFF;
-    at.StoreColour(all_four ? pixels : Select(pass, pixels, old_pixels));
-    if constexpr (kDepth == DepthMode::TestWrite) {
-      at.StoreDepth(_mm_xor_si128(all_four ? depth_biased : Select(pass, depth_biased, stored_biased), bias));
+    if (_mm_movemask_epi8(pass) == 0xFF) {
+      at.StoreColour(pixels);
+    } else {
+      at.StoreColour(Select(pass, pixels, at.LoadColour()));
     }
+    if constexpr (kDepth == DepthMode::TestWrite) StoreDepth(at, pass, depth_biased, stored_biased);
   }
 
  private:
+  // The colour blended onto the target when blending is on, as RGB565.
+  template <class Pixels>
+  MARIONETTE_INLINE static __m128i Finish(Colour4 colour, const Pixels& at) {
+    if constexpr (kBlend) {
+      // target + source x (alpha or one), each channel saturating at 255.
+      const __m128i alpha = _mm_unpackhi_epi64(colour.ba, colour.ba);
+      const __m128i weight = _mm_add_epi16(_mm_unpacklo_epi64(alpha, alpha), _mm_set1_epi16(1));
+      const Channels old = Decode<Texturing::Rgb565>(at.LoadColour());
+      const __m128i max = _mm_set1_epi16(255);
+      const auto add = [&](__m128i dst, __m128i src) {
+        const __m128i weighted = kSourceAlpha ? _mm_srli_epi16(_mm_mullo_epi16(src, weight), 8) : src;
+        return _mm_min_epi16(_mm_add_epi16(dst, weighted), max);
+      };
+      colour.rg = add(_mm_unpacklo_epi64(old.r, old.g), colour.rg);
+      colour.ba = add(_mm_unpacklo_epi64(old.b, old.a), colour.ba);
+    }
+    return PackRgb565(colour);
+  }
+
+  // Writes the depth of the drawn pixels (biased values, as compared).
+  template <class Pixels>
+  MARIONETTE_INLINE static void StoreDepth(const Pixels& at, __m128i pass, __m128i depth_biased,
+                                           __m128i stored_biased) {
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const bool all_four = _mm_movemask_epi8(pass) == 0xFF;
+    at.StoreDepth(_mm_xor_si128(all_four ? depth_biased : Select(pass, depth_biased, stored_biased), bias));
+  }
+
   Diffuse diffuse_;
   Sampler<kDirect ? 5 : 7> sampler_;
 };
@@ -469,8 +491,10 @@ constexpr PixelFunctions kFunctions{FillSpan<kT, kF, kP, kM, kD, kB, kA>, FillPo
 template <Texturing kT, bool kF, bool kP, bool kM, DepthMode kD>
 PixelFunctions WithBlend(const PixelState& s) {
   if (!s.blend) return kFunctions<kT, kF, kP, kM, kD, false, false>;
-  return s.blend_source_alpha ? kFunctions<kT, kF, kP, kM, kD, true, true>
-                              : kFunctions<kT, kF, kP, kM, kD, true, false>;
+  // RGB565 texels are opaque and modulation keeps their alpha: weighing
+  // them by it is weighing by one.
+  const bool by_alpha = s.blend_source_alpha && kT != Texturing::Rgb565;
+  return by_alpha ? kFunctions<kT, kF, kP, kM, kD, true, true> : kFunctions<kT, kF, kP, kM, kD, true, false>;
 }
 
 template <Texturing kT, bool kF, bool kP, bool kM>

@@ -20,6 +20,16 @@ Snapped Snap(const ScreenVertex& v) {
   return {std::llrint(double{v.x} * kSubpixels), std::llrint(double{v.y} * kSubpixels)};
 }
 
+// Top to bottom; vertices on the same row keep their order.
+void SortByRow(Snapped (&s)[3]) {
+  const auto order = [&s](int i, int j) {
+    if (s[j].y < s[i].y) std::swap(s[i], s[j]);
+  };
+  order(0, 1);
+  order(1, 2);
+  order(0, 1);
+}
+
 std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {  // d > 0
   const std::int64_t q = n / d;
   return (n % d != 0 && n < 0) ? q - 1 : q;
@@ -43,13 +53,11 @@ class EdgeWalker {
     step_part_ = per_row - step_whole_ * denominator_;
   }
   std::int64_t Column() const { return column_; }
-  void NextRow() {
+  void NextRow() {  // without a branch: the carry is as likely as not
     remainder_ -= step_part_;
-    column_ += step_whole_;
-    if (remainder_ < 0) {
-      remainder_ += denominator_;
-      ++column_;
-    }
+    const std::int64_t borrow = remainder_ >> 63;  // -1 when the remainder went below zero
+    remainder_ += borrow & denominator_;
+    column_ += step_whole_ - borrow;
   }
 
  private:
@@ -88,6 +96,58 @@ struct Gradients {
   }
 };
 
+// Rows of a triangle too short for a span of their own: a span takes four
+// pixels at a time, so a row of four or fewer would leave lanes empty. Their
+// pixels go to the point pipeline in full groups instead, each with the very
+// values the span would have given its lane (start + k x step, in float), a
+// few groups per call so that the back end sets up once per triangle.
+class ShortRows {
+ public:
+  static constexpr int kLongest = 4;
+
+  ShortRows(const SpanContext& context, PointFunction points) : context_(context), points_(points) {}
+
+  void Add(int y, int x_begin, int x_end, const Attributes& start) {
+    const Attributes& step = context_.step_x;
+    for (int x = x_begin; x < x_end; ++x) {
+      const float k = static_cast<float>(x - x_begin);
+      PointGroup& group = groups_[count_ / 4];
+      const int lane = count_ % 4;
+      group.x[lane] = x;
+      group.y[lane] = y;
+      group.z[lane] = start.z + k * step.z;
+      group.rhw[lane] = start.rhw + k * step.rhw;
+      group.u_rhw[lane] = start.u_rhw + k * step.u_rhw;
+      group.v_rhw[lane] = start.v_rhw + k * step.v_rhw;
+      if (++count_ == 4 * kGroupsPerCall) Flush();
+    }
+  }
+
+  void Flush() {
+    if (count_ == 0) return;
+    // Lanes past the last pixel repeat it, values and all.
+    PointGroup& last = groups_[(count_ - 1) / 4];
+    const int from = (count_ - 1) % 4;
+    for (int lane = from + 1; lane < 4; ++lane) {
+      last.x[lane] = last.x[from];
+      last.y[lane] = last.y[from];
+      last.z[lane] = last.z[from];
+      last.rhw[lane] = last.rhw[from];
+      last.u_rhw[lane] = last.u_rhw[from];
+      last.v_rhw[lane] = last.v_rhw[from];
+    }
+    points_(context_, groups_, (count_ + 3) / 4);
+    count_ = 0;
+  }
+
+ private:
+  static constexpr int kGroupsPerCall = 16;
+  const SpanContext& context_;
+  PointFunction points_;
+  PointGroup groups_[kGroupsPerCall];
+  int count_ = 0;
+};
+
 int Clamp(std::int64_t v, int low, int high) {
   return static_cast<int>(std::clamp<std::int64_t>(v, low, high));
 }
@@ -99,16 +159,15 @@ std::int64_t SnappedWinding(const ScreenVertex& a, const ScreenVertex& b, const 
   return (sb.x - sa.x) * (sc.y - sa.y) - (sb.y - sa.y) * (sc.x - sa.x);
 }
 
-void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scissor,
+void FillTriangle(SpanContext& context, const PixelFunctions& functions, const Scissor& scissor,
                   const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-  Snapped s[3] = {Snap(a), Snap(b), Snap(c)};
-  const std::int64_t winding = (s[1].x - s[0].x) * (s[2].y - s[0].y) -
-                               (s[1].y - s[0].y) * (s[2].x - s[0].x);
+  const Snapped corners[3] = {Snap(a), Snap(b), Snap(c)};
+  const std::int64_t winding = (corners[1].x - corners[0].x) * (corners[2].y - corners[0].y) -
+                               (corners[1].y - corners[0].y) * (corners[2].x - corners[0].x);
   if (winding == 0) return;
-  const Gradients gradients(a, b, c, s[0], s[1], s[2]);
-  context.step_x = gradients.StepX();
 
-  std::sort(s, s + 3, [](Snapped p, Snapped q) { return p.y < q.y; });
+  Snapped s[3] = {corners[0], corners[1], corners[2]};
+  SortByRow(s);
   const Snapped top = s[0], mid = s[1], bottom = s[2];
   // The long edge (top to bottom) is on the left when mid lies right of it.
   const bool long_edge_left =
@@ -120,6 +179,9 @@ void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scisso
   const int end_row = Clamp(CeilDiv(bottom.y, kSubpixels), mid_row, scissor.y1);
   if (first_row >= end_row) return;
 
+  const Gradients gradients(a, b, c, corners[0], corners[1], corners[2]);
+  context.step_x = gradients.StepX();
+  ShortRows short_rows(context, functions.points);
   EdgeWalker long_edge(top, bottom, first_row);
   const auto fill_rows = [&](EdgeWalker& short_edge, int from, int to) {
     EdgeWalker& left = long_edge_left ? long_edge : short_edge;
@@ -127,7 +189,11 @@ void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scisso
     for (int y = from; y < to; ++y) {
       const int x_begin = Clamp(left.Column(), scissor.x0, scissor.x1);
       const int x_end = Clamp(right.Column(), scissor.x0, scissor.x1);
-      if (x_begin < x_end) span(context, y, x_begin, x_end, gradients.At(x_begin, y));
+      if (x_end - x_begin > ShortRows::kLongest) {
+        functions.span(context, y, x_begin, x_end, gradients.At(x_begin, y));
+      } else if (x_begin < x_end) {
+        short_rows.Add(y, x_begin, x_end, gradients.At(x_begin, y));
+      }
       left.NextRow();
       right.NextRow();
     }
@@ -140,6 +206,7 @@ void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scisso
     EdgeWalker lower(mid, bottom, mid_row);
     fill_rows(lower, mid_row, end_row);
   }
+  short_rows.Flush();
 }
 
 }  // namespace platform::raster

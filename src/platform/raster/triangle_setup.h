@@ -28,8 +28,10 @@ struct Scissor {
 // triangle turns clockwise on the screen (y grows downwards), 0 when flat.
 std::int64_t SnappedWinding(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 
-// Fills the covered pixels inside the scissor; sets context.step_x.
-void FillTriangle(SpanContext& context, SpanFunction span, const Scissor& scissor,
+// Fills the covered pixels inside the scissor (rows of up to four pixels
+// through `functions.points`, longer ones through `functions.span`); sets
+// context.step_x.
+void FillTriangle(SpanContext& context, const PixelFunctions& functions, const Scissor& scissor,
                   const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 
 // Hands the line's pixels inside the scissor to `points` in groups of four

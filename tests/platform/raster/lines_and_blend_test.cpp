@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
+#include "platform/raster/texture_quads.h"
 
 namespace platform::raster::testing {
 namespace {
@@ -87,6 +88,26 @@ TEST(Blend, SourceAlphaWeightsTheColour) {
   canvas.Draw(state, Primitive::TriangleList,
               {Screen(0, 0, 0x7FFFFFFF), Screen(8, 0, 0x7FFFFFFF), Screen(0, 8, 0x7FFFFFFF)});
   EXPECT_EQ(canvas.At(1, 1), std::uint16_t(15 << 11 | 31 << 5 | 15));  // 255 x 128 / 256 = 127
+}
+
+// Adding black changes no pixel, but the drawn pixels still take its depth.
+TEST(Blend, AddingBlackKeepsThePixelsAndWritesDepth) {
+  const std::vector<std::uint16_t> black(16 * 16, 0);
+  TextureQuads quads(16, 16, TexelFormat::Rgb565);
+  quads.Build(black.data(), 16);
+  Canvas canvas(8, 8);
+  for (std::size_t i = 0; i < canvas.colour.size(); ++i) canvas.colour[i] = std::uint16_t(i * 2654435761u >> 16);
+  const std::vector<std::uint16_t> before = canvas.colour;
+  DrawState state = canvas.ScreenState();
+  state.pixels.texture = &quads.View();
+  state.pixels.depth = DepthMode::TestWrite;
+  state.pixels.blend = true;
+  state.magnify_linear = state.minify_linear = true;
+  canvas.Draw(state, Primitive::TriangleStrip,
+              {Screen(0, 0, 0xFFFFFFFF, 0, 0), Screen(8, 0, 0xFFFFFFFF, 1, 0), Screen(0, 8, 0xFFFFFFFF, 0, 1),
+               Screen(8, 8, 0xFFFFFFFF, 1, 1)});
+  EXPECT_EQ(canvas.colour, before);
+  for (std::uint16_t z : canvas.depth) EXPECT_EQ(z, 32767);  // 0.5 of 65535
 }
 
 }  // namespace
