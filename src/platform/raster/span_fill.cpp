@@ -324,6 +324,14 @@ struct ScatteredPixels {
   void StoreDepth(__m128i v) const { Scatter(depth, v); }
 };
 
+// w = 1 / rhw for perspective-correct texture coordinates; untextured
+// pixels need none.
+template <Texturing kTexturing>
+MARIONETTE_INLINE __m128 Reciprocal(__m128 rhw) {
+  if constexpr (kTexturing == Texturing::None) return rhw;
+  else return _mm_div_ps(_mm_set1_ps(1.0f), rhw);
+}
+
 // The pixel pipeline for one pixel state: shades four pixels at a time from
 // their attributes, wherever they are.
 template <Texturing kTexturing, bool kBilinear, bool kPowerOfTwo, bool kModulate, DepthMode kDepth,
@@ -336,10 +344,10 @@ class Shader {
       : diffuse_(SplitDiffuse(context.diffuse)), sampler_(context.texture) {}
 
   // `pass` masks the pixels to draw (16-bit lanes); `depth` is fixed point
-  // (see kDepthScale); rhw, u_rhw and v_rhw are per lane.
+  // (see kDepthScale); w (1 / rhw), u_rhw and v_rhw are per lane.
   template <class Pixels>
-  MARIONETTE_INLINE void Shade(const Pixels& at, __m128i pass, __m128i depth, __m128 rhw,
-                               __m128 u_rhw, __m128 v_rhw) const {
+  MARIONETTE_INLINE void Shade(const Pixels& at, __m128i pass, __m128i depth, __m128 w, __m128 u_rhw,
+                               __m128 v_rhw) const {
     // Depth: 16-bit values compared as signed after flipping the top bit;
     // the saturating pack clamps to 0..65535.
     const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
@@ -353,7 +361,6 @@ class Shader {
 
     __m128 u = _mm_setzero_ps(), v = _mm_setzero_ps();
     if constexpr (kTexturing != Texturing::None) {
-      const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), rhw);
       u = _mm_mul_ps(u_rhw, w);
       v = _mm_mul_ps(v_rhw, w);
       if (_mm_movemask_epi8(pass) == 0) return;  // all hidden: no texel work
@@ -448,19 +455,30 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   const __m128 u_step = _mm_mul_ps(four, _mm_set1_ps(d.u_rhw));
   const __m128 v_step = _mm_mul_ps(four, _mm_set1_ps(d.v_rhw));
 
-  // Pixels x to x + n - 1 (n <= 4); inlined twice, so that in the loop over
-  // whole groups n is the constant 4 and the lane handling folds away.
-  const auto group = [&](int x, int n) __attribute__((always_inline)) {
+  // Pixels x to x + n - 1 (n <= 4) with w = w_of(rhw); inlined twice per
+  // loop, so that over whole groups n is the constant 4 and the lane handling
+  // folds away.
+  const auto group = [&](int x, int n, auto w_of) __attribute__((always_inline)) {
     const RowPixels at{colour_row + x, kDepth == DepthMode::Off ? nullptr : depth_row + x, n};
-    shader.Shade(at, LaneMask(n), depth, rhw, u_rhw, v_rhw);
+    shader.Shade(at, LaneMask(n), depth, w_of(rhw), u_rhw, v_rhw);
     depth = _mm_add_epi32(depth, depth_step);
     rhw = _mm_add_ps(rhw, rhw_step);
     u_rhw = _mm_add_ps(u_rhw, u_step);
     v_rhw = _mm_add_ps(v_rhw, v_step);
   };
-  int x = x_begin;
-  for (; x + 4 <= x_end; x += 4) group(x, 4);
-  if (x < x_end) group(x, x_end - x);
+  const auto fill = [&](auto w_of) __attribute__((always_inline)) {
+    int x = x_begin;
+    for (; x + 4 <= x_end; x += 4) group(x, 4, w_of);
+    if (x < x_end) group(x, x_end - x, w_of);
+  };
+  if (d.rhw == 0) {
+    // rhw does not change along the span (a quad facing the screen): adding
+    // a zero step leaves every lane as it is, so one divide serves them all.
+    const __m128 w = Reciprocal<kTexturing>(rhw);
+    fill([w](__m128) { return w; });
+  } else {
+    fill([](__m128 lanes_rhw) { return Reciprocal<kTexturing>(lanes_rhw); });
+  }
 }
 
 template <Texturing kTexturing, bool kBilinear, bool kPowerOfTwo, bool kModulate, DepthMode kDepth,
@@ -478,8 +496,8 @@ void FillPoints(const SpanContext& context, const PointGroup* groups, int count)
       if constexpr (kDepth != DepthMode::Off) at.depth[i] = address(target.depth, target.depth_pitch, i);
     }
     const __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(_mm_load_ps(group.z), _mm_set1_ps(kDepthScale)));
-    shader.Shade(at, LaneMask(4), depth, _mm_load_ps(group.rhw), _mm_load_ps(group.u_rhw),
-                 _mm_load_ps(group.v_rhw));
+    shader.Shade(at, LaneMask(4), depth, Reciprocal<kTexturing>(_mm_load_ps(group.rhw)),
+                 _mm_load_ps(group.u_rhw), _mm_load_ps(group.v_rhw));
   }
 }
 

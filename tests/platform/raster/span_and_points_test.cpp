@@ -54,8 +54,10 @@ TEST_P(ShortRows, PointsMatchTheSpan) {
     const int y = static_cast<int>(random() % kHeight);
     const float rhw = uniform(0.05f, 2.0f);
     const Attributes start{uniform(0.45f, 0.55f), rhw, uniform(-3, 3) * rhw, uniform(-3, 3) * rhw};
-    const Attributes step{uniform(-0.002f, 0.002f), uniform(-0.01f, 0.01f), uniform(-0.2f, 0.2f),
-                          uniform(-0.2f, 0.2f)};
+    // Every fourth row faces the screen (rhw does not change): the span
+    // divides once for all its pixels, the points once per lane.
+    const float rhw_step = round % 4 == 0 ? 0.0f : uniform(-0.01f, 0.01f);
+    const Attributes step{uniform(-0.002f, 0.002f), rhw_step, uniform(-0.2f, 0.2f), uniform(-0.2f, 0.2f)};
     SpanContext context;
     context.texture = quads.View();
     context.step_x = step;
