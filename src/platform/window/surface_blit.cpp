@@ -33,6 +33,32 @@ std::vector<int> FirstTargetsOf(const std::vector<int>& nearest, int source) {
   return first;
 }
 
+// The first and one past the last pixel where two rows that differ somewhere
+// differ, four pixels to a comparison while they agree.
+int FirstDifference(const std::uint16_t* a, const std::uint16_t* b, int count) {
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    std::uint64_t wa, wb;
+    std::memcpy(&wa, a + x, sizeof wa);
+    std::memcpy(&wb, b + x, sizeof wb);
+    if (wa != wb) break;
+  }
+  while (a[x] == b[x]) ++x;
+  return x;
+}
+
+int EndOfDifference(const std::uint16_t* a, const std::uint16_t* b, int count) {
+  int end = count;
+  for (; end >= 4; end -= 4) {
+    std::uint64_t wa, wb;
+    std::memcpy(&wa, a + end - 4, sizeof wa);
+    std::memcpy(&wb, b + end - 4, sizeof wb);
+    if (wa != wb) break;
+  }
+  while (a[end - 1] == b[end - 1]) --end;
+  return end;
+}
+
 std::uint8_t* RowOf(SDL_Surface& surface, int y) {
   return static_cast<std::uint8_t*>(surface.pixels) + std::ptrdiff_t{y} * surface.pitch;
 }
@@ -106,11 +132,8 @@ SDL_Rect SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surfa
     const std::uint16_t* source = pixels + std::ptrdiff_t{y} * pitch;
     std::uint16_t* shown = shown_.data() + std::ptrdiff_t{y} * width_;
     if (!draw_all_ && std::memcmp(source, shown, row_bytes) == 0) continue;
-    int first = 0, last = width_;
-    if (!draw_all_) {
-      while (source[first] == shown[first]) ++first;
-      while (source[last - 1] == shown[last - 1]) --last;
-    }
+    const int first = draw_all_ ? 0 : FirstDifference(source, shown, width_);
+    const int last = draw_all_ ? width_ : EndOfDifference(source, shown, width_);
     std::memcpy(shown, source, row_bytes);
     top = std::min(top, y);
     bottom = y + 1;

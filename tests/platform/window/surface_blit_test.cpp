@@ -147,6 +147,34 @@ TEST(SurfaceBlit, DrawsAgainOnlyWhatChangedAndSaysWhere) {
   }
 }
 
+// A row of 13 pixels changed in the columns given: the changed part spans the
+// first to the last of them, wherever they fall among the row's words.
+struct ChangedColumns {
+  std::vector<int> columns;
+  int first, end;
+};
+
+class ChangedSpan : public testing::TestWithParam<ChangedColumns> {};
+
+TEST_P(ChangedSpan, RunsFromTheFirstToTheLastChangedPixel) {
+  std::vector<std::uint16_t> picture(13 * 2, 0x8410);
+  const Surface surface = MakeSurface(13, 2, SDL_PIXELFORMAT_RGB565);
+  SurfaceBlit blit;
+  blit.Fit(*surface, 13, 2);
+  blit.Draw(picture.data(), 13, *surface);
+  for (const int column : GetParam().columns) picture[13 + std::size_t(column)] = 0xFFFF;
+  const SDL_Rect changed = blit.Draw(picture.data(), 13, *surface);
+  EXPECT_EQ((std::vector{changed.x, changed.y, changed.w, changed.h}),
+            (std::vector{GetParam().first, 1, GetParam().end - GetParam().first, 1}));
+  for (int x = 0; x < 13; ++x) EXPECT_EQ(PixelAt(*surface, x, 1), picture[13 + std::size_t(x)]) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, ChangedSpan,
+                         testing::Values(ChangedColumns{{0}, 0, 1}, ChangedColumns{{3}, 3, 4},
+                                         ChangedColumns{{4}, 4, 5}, ChangedColumns{{12}, 12, 13},
+                                         ChangedColumns{{8, 9}, 8, 10}, ChangedColumns{{1, 11}, 1, 12},
+                                         ChangedColumns{{0, 12}, 0, 13}));
+
 TEST(SurfaceBlit, FitsOnlyTheSurfaceAndPictureSizeItWasFittedTo) {
   const Surface surface = MakeSurface(64, 48, SDL_PIXELFORMAT_XRGB8888);
   const Surface other = MakeSurface(64, 48, SDL_PIXELFORMAT_XRGB8888);
