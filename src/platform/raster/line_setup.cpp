@@ -53,12 +53,12 @@ struct Sse2Doubles {
 
 }  // namespace
 
-void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
-              const ScreenVertex& a, const ScreenVertex& b, InstructionSet set) {
+void DrawLines(SpanContext& context, PointFunction points, const Scissor& scissor,
+               std::span<const ScreenLine> lines, InstructionSet set) {
   if (set == InstructionSet::Avx2) {
-    Avx2DrawLine(context, points, scissor, a, b);
+    Avx2DrawLines(context, points, scissor, lines);
   } else {
-    DrawLineSteps<Sse2Doubles>(context, points, scissor, a, b);
+    DrawLineSteps<Sse2Doubles>(context, points, scissor, lines);
   }
 }
 

@@ -46,9 +46,9 @@ struct Avx2Doubles {
 
 }  // namespace
 
-void Avx2DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
-                  const ScreenVertex& a, const ScreenVertex& b) {
-  DrawLineSteps<Avx2Doubles>(context, points, scissor, a, b);
+void Avx2DrawLines(SpanContext& context, PointFunction points, const Scissor& scissor,
+                   std::span<const ScreenLine> lines) {
+  DrawLineSteps<Avx2Doubles>(context, points, scissor, lines);
 }
 
 }  // namespace platform::raster

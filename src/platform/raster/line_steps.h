@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "platform/raster/triangle_setup.h"
 
@@ -169,20 +170,27 @@ class LineSteps {
   D attribute_start_[4], attribute_delta_[4];
 };
 
-// Hands the line's groups to `points`, a few per call, so that the back end
-// sets up its state once per line.
+// Hands the lines' groups to `points` in order, many lines per call, so that
+// the back end sets up its state once for all of them.
 template <class Lanes>
 void DrawLineSteps(SpanContext& context, PointFunction points, const Scissor& scissor,
-                   const ScreenVertex& a, const ScreenVertex& b) {
+                   std::span<const ScreenLine> lines) {
   context.step_x = Attributes{};
-  const LineSteps<Lanes> line(a, b, scissor);
-  constexpr int kGroupsPerCall = 16;
+  constexpr int kGroupsPerCall = 64;
   PointGroup groups[kGroupsPerCall];
-  for (int first = 0; first < line.GroupCount(); first += kGroupsPerCall) {
-    const int count = std::min(kGroupsPerCall, line.GroupCount() - first);
-    for (int i = 0; i < count; ++i) line.Group(first + i, groups[i]);
-    points(context, groups, count);
+  int used = 0;
+  for (const ScreenLine& line : lines) {
+    const LineSteps<Lanes> steps(line.a, line.b, scissor);
+    for (int g = 0; g < steps.GroupCount(); ++g) {
+      if (used == kGroupsPerCall) {
+        points(context, groups, used);
+        used = 0;
+      }
+      steps.Group(g, groups[used]);
+      groups[used++].diffuse = line.colour;
+    }
   }
+  if (used > 0) points(context, groups, used);
 }
 
 }  // namespace
