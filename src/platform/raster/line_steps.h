@@ -48,8 +48,8 @@ int PrefixLength(int n, Predicate holds) {
 }
 
 // The steps of a line whose pixels are inside the scissor, four at a time.
-// `Lanes::D` holds four doubles; Lanes has their arithmetic, compares (all
-// ones where true), RoundHalfAway for |x| < 2^31 and conversions.
+// `Lanes::D` holds four doubles; Lanes has their arithmetic, bit operations
+// and conversions (Truncate for |x| < 2^31).
 template <class Lanes>
 class LineSteps {
   using D = typename Lanes::D;
@@ -159,13 +159,11 @@ class LineSteps {
     return _mm_add_epi32(_mm_set1_epi32(first_step_), signed_index);
   }
 
-  // clamp((s - from) / length, 0, 1), as std::clamp (which keeps -0).
+  // clamp((s - from) / length, 0, 1). Max turns a -0 into +0, which
+  // changes no sum it goes into but for the sign of a zero.
   D T(__m128i step) const {
-    D t = Lanes::Div(Lanes::Sub(Lanes::FromInts(step), from_), length_);
-    t = Lanes::AndNot(Lanes::Less(t, Lanes::Set(0.0)), t);
-    const D one = Lanes::Set(1.0), above = Lanes::Less(one, t);
-    t = Lanes::Or(Lanes::And(above, one), Lanes::AndNot(above, t));
-    return Lanes::And(t, t_kept_);
+    const D t = Lanes::Div(Lanes::Sub(Lanes::FromInts(step), from_), length_);
+    return Lanes::And(Lanes::Min(Lanes::Max(t, Lanes::Set(0.0)), Lanes::Set(1.0)), t_kept_);
   }
 
   // The pixel across at each step. Values are first held to one pixel
@@ -175,7 +173,11 @@ class LineSteps {
     const D x = Lanes::Add(across_start_, Lanes::Mul(t, across_delta_));
     // Max gives its second operand, `low`, for not a number.
     const D held = Lanes::Min(Lanes::Max(x, held_low_), held_high_);
-    return Lanes::RoundHalfAway(held);
+    // Half away from zero: adding the double just below 1/2, with the
+    // value's sign, reaches the next whole number exactly when the value
+    // is at or past a half (|x| < 2^31 here), and truncation does the rest.
+    const D bias = Lanes::Or(Lanes::And(held, Lanes::Set(-0.0)), Lanes::Set(0.49999999999999994));
+    return Lanes::Truncate(Lanes::Add(held, bias));
   }
 
   __m128i x_major_;    // all ones where x is the major axis
