@@ -190,10 +190,7 @@ class LineSteps {
 };
 
 // Hands the lines' groups to `points` in order, many lines per call, so that
-// the back end sets up its state once for all of them. Most lines have one
-// or two groups: both are made whatever the line's length (a line with one
-// leaves its second for the next line to overwrite), so the loop does not
-// branch on the length.
+// the back end sets up its state once for all of them.
 template <class Lanes>
 void DrawLineSteps(SpanContext& context, PointFunction points, const Scissor& scissor,
                    std::span<const ScreenLine> lines) {
@@ -201,22 +198,13 @@ void DrawLineSteps(SpanContext& context, PointFunction points, const Scissor& sc
   constexpr int kGroupsPerCall = 64;
   PointGroup groups[kGroupsPerCall];
   int used = 0;
-  const auto flush_below = [&](int room) {
-    if (used > kGroupsPerCall - room) {
-      points(context, groups, used);
-      used = 0;
-    }
-  };
   for (const ScreenLine& line : lines) {
     const LineSteps<Lanes> steps(line.a, line.b, scissor);
-    flush_below(2);
-    for (int g = 0; g < 2; ++g) {
-      steps.Group(g, groups[used + g]);
-      groups[used + g].diffuse = line.colour;
-    }
-    used += std::min(steps.GroupCount(), 2);
-    for (int g = 2; g < steps.GroupCount(); ++g) {
-      flush_below(1);
+    for (int g = 0; g < steps.GroupCount(); ++g) {
+      if (used == kGroupsPerCall) {
+        points(context, groups, used);
+        used = 0;
+      }
       steps.Group(g, groups[used]);
       groups[used++].diffuse = line.colour;
     }
