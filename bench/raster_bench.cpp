@@ -67,8 +67,12 @@ BENCHMARK(BM_FillTexturedBilinearDepth)->Unit(benchmark::kMillisecond);
 
 // The wireframe of a grid of small cells (edges of 4 to 9 pixels, as on the
 // program's character), textured, modulated by a grey and depth-tested: each
-// iteration redraws at the same depths, so every edge passes.
+// iteration redraws at the same depths, so every edge passes. With
+// `jittered`, every vertex is moved by up to two pixels and has its own grey,
+// so the edges' directions, lengths and colours change from one to the next
+// as on the character.
 void BM_WireframeSmallTriangles(benchmark::State& state) {
+  const bool jittered = state.range(0) != 0;
   Scene scene;
   scene.draw.fill = Fill::Wireframe;
   scene.draw.cull = Cull::None;
@@ -76,9 +80,12 @@ void BM_WireframeSmallTriangles(benchmark::State& state) {
   std::vector<Record> vertices;
   for (int j = 0; j <= kRows; ++j) {
     for (int i = 0; i <= kColumns; ++i) {
-      const float x = 100 + i * 7.3f + j * 0.9f, y = 60 + j * 5.7f + i * 1.3f;
+      const std::uint32_t hash = std::uint32_t(j * (kColumns + 1) + i) * 2654435761u;
+      const auto jitter = [&](int shift) { return jittered ? float(hash >> shift & 0xFF) / 64 - 2 : 0.0f; };
+      const float x = 100 + i * 7.3f + j * 0.9f + jitter(8), y = 60 + j * 5.7f + i * 1.3f + jitter(16);
       const float rhw = 1.0f / (1.0f + 0.01f * float(i + j));
-      vertices.push_back({x, y, 0.3f + 0.01f * float(j), rhw, 0xFFB0A090, 0,
+      const std::uint32_t grey = jittered ? 0x60 + (hash >> 24 & 0x7F) : 0xA0;
+      vertices.push_back({x, y, 0.3f + 0.01f * float(j), rhw, 0xFF000000 | grey * 0x010101, 0,
                           float(i) / kColumns * rhw, float(j) / kRows * rhw});
     }
   }
@@ -100,6 +107,6 @@ void BM_WireframeSmallTriangles(benchmark::State& state) {
   state.counters["allocations"] = double(AllocationCount() - allocations);
   state.SetItemsProcessed(state.iterations() * std::int64_t(indices.size()));  // edges
 }
-BENCHMARK(BM_WireframeSmallTriangles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WireframeSmallTriangles)->Arg(0)->Arg(1)->ArgName("jittered")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

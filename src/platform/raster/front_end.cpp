@@ -36,7 +36,7 @@ bool Minified(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& 
 
 }  // namespace
 
-FrontEnd::FrontEnd() : vertices_(kVertexCapacity) {}
+FrontEnd::FrontEnd() : vertices_(kVertexCapacity), lines_(kLineCapacity) {}
 
 void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive primitive,
                     const void* vertices, int vertex_count, const std::uint16_t* indices,
@@ -61,6 +61,7 @@ void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive prim
   if (indices != nullptr) {
     Transform(state, records, std::min(vertex_count, kVertexCapacity));
     DrawRun(primitive, index_count, indices);
+    DrawPendingLines();
     return;
   }
   // Pieces of whole primitives; a strip's next piece repeats its last two
@@ -76,6 +77,7 @@ void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive prim
     DrawRun(primitive, count, nullptr);
     if (start + count >= vertex_count) break;
   }
+  DrawPendingLines();
 }
 
 void FrontEnd::Transform(const DrawState& state, const unsigned char* records, int count) {
@@ -185,8 +187,16 @@ void FrontEnd::DrawSegment(const Vertex& a, const Vertex& b) {
 }
 
 void FrontEnd::DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std::uint32_t colour) {
-  context_.diffuse = colour;
-  DrawLine(context_, FunctionsFor(colour, false).points, scissor_, a, b);
+  const PointFunction points = FunctionsFor(colour, false).points;
+  if (points != line_points_ || line_count_ == kLineCapacity) DrawPendingLines();
+  line_points_ = points;
+  lines_[static_cast<std::size_t>(line_count_++)] = {a, b, colour};
+}
+
+void FrontEnd::DrawPendingLines() {
+  if (line_count_ == 0) return;
+  DrawLines(context_, line_points_, scissor_, std::span(lines_.data(), static_cast<std::size_t>(line_count_)));
+  line_count_ = 0;
 }
 
 void FrontEnd::ChooseFunctions(const DrawState& state) {

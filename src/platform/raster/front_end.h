@@ -76,7 +76,9 @@ class FrontEnd {
   void DrawScreenPolygon(const ScreenVertex* vertices, const bool* original, int count,
                          std::uint32_t colour);
   void DrawSegment(const Vertex& a, const Vertex& b);
+  // Lines wait in `lines_` and are drawn together, in order, by DrawPendingLines.
   void DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std::uint32_t colour);
+  void DrawPendingLines();
   // The pixel functions of the draw's state, chosen once per draw for every
   // diffuse colour (opaque white or not) and filter (minified or not).
   void ChooseFunctions(const DrawState& state);
@@ -85,6 +87,10 @@ class FrontEnd {
   ScreenVertex Project(const ClipVertex& v) const;
 
   std::vector<Vertex> vertices_;
+  static constexpr int kLineCapacity = 512;
+  std::vector<ScreenLine> lines_;  // kLineCapacity entries, the first line_count_ pending
+  int line_count_ = 0;
+  PointFunction line_points_ = nullptr;  // the pending lines' pixel function
   // Per-draw state, set by Draw.
   const DrawState* state_ = nullptr;
   Scissor scissor_;

@@ -26,39 +26,24 @@ struct Sse2Doubles {
   static D Div(D a, D b) { return {_mm_div_pd(a.low, b.low), _mm_div_pd(a.high, b.high)}; }
   static D Min(D a, D b) { return {_mm_min_pd(a.low, b.low), _mm_min_pd(a.high, b.high)}; }
   static D Max(D a, D b) { return {_mm_max_pd(a.low, b.low), _mm_max_pd(a.high, b.high)}; }
-  static D Less(D a, D b) { return {_mm_cmplt_pd(a.low, b.low), _mm_cmplt_pd(a.high, b.high)}; }
   static D And(D a, D b) { return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)}; }
-  static D AndNot(D a, D b) { return {_mm_andnot_pd(a.low, b.low), _mm_andnot_pd(a.high, b.high)}; }
   static D Or(D a, D b) { return {_mm_or_pd(a.low, b.low), _mm_or_pd(a.high, b.high)}; }
 
   static __m128 ToFloats(D v) { return _mm_movelh_ps(_mm_cvtpd_ps(v.low), _mm_cvtpd_ps(v.high)); }
 
-  // The four 32-bit lanes of a 64-bit compare mask per lane.
-  static __m128i Narrow(D mask) {
-    return _mm_castps_si128(
-        _mm_shuffle_ps(_mm_castpd_ps(mask.low), _mm_castpd_ps(mask.high), _MM_SHUFFLE(2, 0, 2, 0)));
-  }
-
-  static __m128i RoundHalfAway(D x) {
-    const __m128i whole_low = _mm_cvttpd_epi32(x.low), whole_high = _mm_cvttpd_epi32(x.high);
-    const __m128i whole = _mm_unpacklo_epi64(whole_low, whole_high);
-    const D rest = Sub(x, FromInts(whole));
-    const D half = Set(0.5), minus_half = Set(-0.5);
-    const __m128i up = Narrow({_mm_cmpge_pd(rest.low, half.low), _mm_cmpge_pd(rest.high, half.high)});
-    const __m128i down =
-        Narrow({_mm_cmple_pd(rest.low, minus_half.low), _mm_cmple_pd(rest.high, minus_half.high)});
-    return _mm_add_epi32(_mm_sub_epi32(whole, up), down);  // the masks are -1 where set
+  static __m128i Truncate(D x) {
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(x.low), _mm_cvttpd_epi32(x.high));
   }
 };
 
 }  // namespace
 
-void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
-              const ScreenVertex& a, const ScreenVertex& b, InstructionSet set) {
+void DrawLines(SpanContext& context, PointFunction points, const Scissor& scissor,
+               std::span<const ScreenLine> lines, InstructionSet set) {
   if (set == InstructionSet::Avx2) {
-    Avx2DrawLine(context, points, scissor, a, b);
+    Avx2DrawLines(context, points, scissor, lines);
   } else {
-    DrawLineSteps<Sse2Doubles>(context, points, scissor, a, b);
+    DrawLineSteps<Sse2Doubles>(context, points, scissor, lines);
   }
 }
 

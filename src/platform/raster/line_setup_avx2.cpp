@@ -22,33 +22,19 @@ struct Avx2Doubles {
   static D Div(D a, D b) { return _mm256_div_pd(a, b); }
   static D Min(D a, D b) { return _mm256_min_pd(a, b); }
   static D Max(D a, D b) { return _mm256_max_pd(a, b); }
-  static D Less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
   static D And(D a, D b) { return _mm256_and_pd(a, b); }
-  static D AndNot(D a, D b) { return _mm256_andnot_pd(a, b); }
   static D Or(D a, D b) { return _mm256_or_pd(a, b); }
 
   static __m128 ToFloats(D v) { return _mm256_cvtpd_ps(v); }
 
-  // The four 32-bit lanes of a 64-bit compare mask per lane.
-  static __m128i Narrow(D mask) {
-    const __m256i even = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
-    return _mm256_castsi256_si128(even);
-  }
-
-  static __m128i RoundHalfAway(D x) {
-    const __m128i whole = _mm256_cvttpd_epi32(x);
-    const D rest = Sub(x, FromInts(whole));
-    const __m128i up = Narrow(_mm256_cmp_pd(rest, Set(0.5), _CMP_GE_OQ));
-    const __m128i down = Narrow(_mm256_cmp_pd(rest, Set(-0.5), _CMP_LE_OQ));
-    return _mm_add_epi32(_mm_sub_epi32(whole, up), down);  // the masks are -1 where set
-  }
+  static __m128i Truncate(D x) { return _mm256_cvttpd_epi32(x); }
 };
 
 }  // namespace
 
-void Avx2DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
-                  const ScreenVertex& a, const ScreenVertex& b) {
-  DrawLineSteps<Avx2Doubles>(context, points, scissor, a, b);
+void Avx2DrawLines(SpanContext& context, PointFunction points, const Scissor& scissor,
+                   std::span<const ScreenLine> lines) {
+  DrawLineSteps<Avx2Doubles>(context, points, scissor, lines);
 }
 
 }  // namespace platform::raster

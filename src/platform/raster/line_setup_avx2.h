@@ -5,7 +5,7 @@
 
 namespace platform::raster {
 
-void Avx2DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
-                  const ScreenVertex& a, const ScreenVertex& b);
+void Avx2DrawLines(SpanContext& context, PointFunction points, const Scissor& scissor,
+                   std::span<const ScreenLine> lines);
 
 }  // namespace platform::raster

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "platform/raster/triangle_setup.h"
 
@@ -47,41 +48,53 @@ int PrefixLength(int n, Predicate holds) {
 }
 
 // The steps of a line whose pixels are inside the scissor, four at a time.
-// `Lanes::D` holds four doubles; Lanes has their arithmetic, compares (all
-// ones where true), RoundHalfAway for |x| < 2^31 and conversions.
+// `Lanes::D` holds four doubles; Lanes has their arithmetic, bit operations
+// and conversions (Truncate for |x| < 2^31).
 template <class Lanes>
 class LineSteps {
   using D = typename Lanes::D;
 
  public:
+  // Without branches (but for lines that leave the scissor across): which
+  // axis is major and which way the steps go change from line to line.
   LineSteps(const ScreenVertex& a, const ScreenVertex& b, const Scissor& scissor) {
-    const double dx = double{b.x} - a.x, dy = double{b.y} - a.y;
-    const bool x_major = std::abs(dx) >= std::abs(dy);
-    const double from = x_major ? a.x : a.y, length = x_major ? dx : dy;
-    const double across_from = x_major ? a.y : a.x, across_to = x_major ? b.y : b.x;
-    const double across_delta = x_major ? dy : dx;
-    x_major_ = _mm_set1_epi32(x_major ? -1 : 0);
-    from_ = Lanes::Set(from);
-    length_ = Lanes::Set(length == 0 ? 1.0 : length);
-    t_kept_ = Lanes::AllOnes(length != 0);  // a point: t = 0
+    const __m128d start = _mm_setr_pd(a.x, a.y), end = _mm_setr_pd(b.x, b.y);
+    const __m128d delta = _mm_sub_pd(end, start);
+    const __m128d size = _mm_andnot_pd(_mm_set1_pd(-0.0), delta);
+    const __m128d x_major = _mm_cmpge_pd(_mm_unpacklo_pd(size, size), _mm_unpackhi_pd(size, size));
+    const bool is_x_major = _mm_movemask_pd(x_major) != 0;
+    const __m128d from = Oriented(start, x_major), to = Oriented(end, x_major);
+    const __m128d along = Oriented(delta, x_major);
+    const double length = MajorOf(along), across_from = AcrossOf(from), across_to = AcrossOf(to);
+    x_major_ = _mm_castpd_si128(x_major);
+    from_ = Lanes::Set(MajorOf(from));
+    // A point: t = 0.
+    const __m128d point = _mm_cmpeq_pd(along, _mm_setzero_pd());
+    length_ = Lanes::Set(MajorOf(_mm_or_pd(_mm_and_pd(point, _mm_set1_pd(1.0)), _mm_andnot_pd(point, along))));
+    t_kept_ = Lanes::AllOnes(length != 0);
     across_start_ = Lanes::Set(across_from);
-    across_delta_ = Lanes::Set(across_delta);
-    across_low_ = x_major ? scissor.y0 : scissor.x0;
-    across_end_ = x_major ? scissor.y1 : scissor.x1;
+    across_delta_ = Lanes::Set(AcrossOf(along));
+    // Indexed rather than chosen, so that no branch picks them.
+    const int bounds[4] = {scissor.x0, scissor.y0, scissor.x1, scissor.y1};
+    const int major_axis = is_x_major ? 0 : 1, across_axis = 1 - major_axis;
+    across_low_ = bounds[across_axis];
+    across_end_ = bounds[2 + across_axis];
+    held_low_ = Lanes::Set(across_low_ - 1.0);
+    held_high_ = Lanes::Set(across_end_);
     const float va[4] = {a.attributes.z, a.attributes.rhw, a.attributes.u_rhw, a.attributes.v_rhw};
     const float vb[4] = {b.attributes.z, b.attributes.rhw, b.attributes.u_rhw, b.attributes.v_rhw};
     for (int i = 0; i < 4; ++i) {
       attribute_start_[i] = Lanes::Set(va[i]);
       attribute_delta_[i] = Lanes::Set(double{vb[i]} - va[i]);
     }
-    const std::int64_t first = RoundHalfAway(from), last = RoundHalfAway(x_major ? b.x : b.y);
+    const std::int64_t first = RoundHalfAway(MajorOf(from)), last = RoundHalfAway(MajorOf(to));
     backwards_ = _mm_set1_epi32(last < first ? -1 : 0);
-    KeepInsideMajor(first, last, x_major ? scissor.x0 : scissor.y0, x_major ? scissor.x1 : scissor.y1);
+    KeepInsideMajor(first, last, bounds[major_axis], bounds[2 + major_axis]);
     // Every pixel across lies between the ends' own coordinates (t x delta
     // runs from 0 to delta exactly), so lines well inside need no search.
     if (!(std::min(across_from, across_to) >= across_low_ &&
           std::max(across_from, across_to) <= across_end_ - 1)) {
-      KeepInsideAcross(across_delta >= 0);
+      KeepInsideAcross(AcrossOf(along) >= 0);
     }
   }
 
@@ -106,15 +119,19 @@ class LineSteps {
   }
 
  private:
+  // (major, across) of an (x, y) pair; `x_major` all ones or all zeros.
+  static __m128d Oriented(__m128d xy, __m128d x_major) {
+    return _mm_or_pd(_mm_and_pd(x_major, xy), _mm_andnot_pd(x_major, _mm_shuffle_pd(xy, xy, 1)));
+  }
+  static double MajorOf(__m128d v) { return _mm_cvtsd_f64(v); }
+  static double AcrossOf(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+
   // Steps outside the scissor along the major axis give no pixel.
   void KeepInsideMajor(std::int64_t first, std::int64_t last, int low, int end) {
-    const bool forwards = last >= first;
-    const std::int64_t high = std::int64_t{end} - 1;
-    const std::int64_t begin = forwards ? std::max<std::int64_t>(first, low) : std::min(first, high);
-    const std::int64_t stop = forwards ? std::min(last, high) : std::max<std::int64_t>(last, low);
-    const bool any = forwards ? begin <= stop : stop <= begin;  // both then inside the scissor
-    count_ = any ? static_cast<int>(std::abs(stop - begin) + 1) : 0;
-    first_step_ = static_cast<int>(begin);
+    const std::int64_t kept_low = std::max<std::int64_t>(std::min(first, last), low);
+    const std::int64_t kept_high = std::min<std::int64_t>(std::max(first, last), end - 1);
+    count_ = static_cast<int>(std::max<std::int64_t>(kept_high - kept_low + 1, 0));
+    first_step_ = static_cast<int>(last >= first ? kept_low : kept_high);
   }
 
   // The pixel across moves one way along the line (`rising`: towards higher
@@ -142,13 +159,11 @@ class LineSteps {
     return _mm_add_epi32(_mm_set1_epi32(first_step_), signed_index);
   }
 
-  // clamp((s - from) / length, 0, 1), as std::clamp (which keeps -0).
+  // clamp((s - from) / length, 0, 1). Max turns a -0 into +0, which
+  // changes no sum it goes into but for the sign of a zero.
   D T(__m128i step) const {
-    D t = Lanes::Div(Lanes::Sub(Lanes::FromInts(step), from_), length_);
-    t = Lanes::AndNot(Lanes::Less(t, Lanes::Set(0.0)), t);
-    const D one = Lanes::Set(1.0), above = Lanes::Less(one, t);
-    t = Lanes::Or(Lanes::And(above, one), Lanes::AndNot(above, t));
-    return Lanes::And(t, t_kept_);
+    const D t = Lanes::Div(Lanes::Sub(Lanes::FromInts(step), from_), length_);
+    return Lanes::And(Lanes::Min(Lanes::Max(t, Lanes::Set(0.0)), Lanes::Set(1.0)), t_kept_);
   }
 
   // The pixel across at each step. Values are first held to one pixel
@@ -157,8 +172,12 @@ class LineSteps {
   __m128i Across(D t) const {
     const D x = Lanes::Add(across_start_, Lanes::Mul(t, across_delta_));
     // Max gives its second operand, `low`, for not a number.
-    const D held = Lanes::Min(Lanes::Max(x, Lanes::Set(across_low_ - 1.0)), Lanes::Set(across_end_));
-    return Lanes::RoundHalfAway(held);
+    const D held = Lanes::Min(Lanes::Max(x, held_low_), held_high_);
+    // Half away from zero: adding the double just below 1/2, with the
+    // value's sign, reaches the next whole number exactly when the value
+    // is at or past a half (|x| < 2^31 here), and truncation does the rest.
+    const D bias = Lanes::Or(Lanes::And(held, Lanes::Set(-0.0)), Lanes::Set(0.49999999999999994));
+    return Lanes::Truncate(Lanes::Add(held, bias));
   }
 
   __m128i x_major_;    // all ones where x is the major axis
@@ -166,23 +185,31 @@ class LineSteps {
   int first_step_ = 0, count_ = 0;
   D from_, length_, t_kept_, across_start_, across_delta_;
   int across_low_, across_end_;
+  D held_low_, held_high_;  // one pixel beyond the scissor across
   D attribute_start_[4], attribute_delta_[4];
 };
 
-// Hands the line's groups to `points`, a few per call, so that the back end
-// sets up its state once per line.
+// Hands the lines' groups to `points` in order, many lines per call, so that
+// the back end sets up its state once for all of them.
 template <class Lanes>
 void DrawLineSteps(SpanContext& context, PointFunction points, const Scissor& scissor,
-                   const ScreenVertex& a, const ScreenVertex& b) {
+                   std::span<const ScreenLine> lines) {
   context.step_x = Attributes{};
-  const LineSteps<Lanes> line(a, b, scissor);
-  constexpr int kGroupsPerCall = 16;
+  constexpr int kGroupsPerCall = 64;
   PointGroup groups[kGroupsPerCall];
-  for (int first = 0; first < line.GroupCount(); first += kGroupsPerCall) {
-    const int count = std::min(kGroupsPerCall, line.GroupCount() - first);
-    for (int i = 0; i < count; ++i) line.Group(first + i, groups[i]);
-    points(context, groups, count);
+  int used = 0;
+  for (const ScreenLine& line : lines) {
+    const LineSteps<Lanes> steps(line.a, line.b, scissor);
+    for (int g = 0; g < steps.GroupCount(); ++g) {
+      if (used == kGroupsPerCall) {
+        points(context, groups, used);
+        used = 0;
+      }
+      steps.Group(g, groups[used]);
+      groups[used++].diffuse = line.colour;
+    }
   }
+  if (used > 0) points(context, groups, used);
 }
 
 }  // namespace

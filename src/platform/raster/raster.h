@@ -64,9 +64,9 @@ using SpanFunction = void (*)(const SpanContext& context, int y, int x_begin, in
                               const Attributes& start);
 
 // Four pixels of a line (inside the target), one per lane, with their
-// attributes. A lane may repeat another lane of its group, pixel and values
-// alike, so that every group is full. No initializers: a line sets every lane
-// before use.
+// attributes, and the line's flat colour. A lane may repeat another lane of
+// its group, pixel and values alike, so that every group is full. No
+// initializers: a line sets every lane before use.
 struct PointGroup {
   alignas(16) std::int32_t x[4];
   alignas(16) std::int32_t y[4];
@@ -74,9 +74,12 @@ struct PointGroup {
   alignas(16) float rhw[4];
   alignas(16) float u_rhw[4];
   alignas(16) float v_rhw[4];
+  std::uint32_t diffuse;  // ARGB
 };
 
-// Fills the pixels of `count` groups, group after group; no two groups share a pixel.
+// Fills the pixels of `count` groups, each group after the one before, so a
+// pixel that two groups share (where lines meet or cross) ends as if the
+// lines were drawn one by one. `context.diffuse` is not used.
 using PointFunction = void (*)(const SpanContext& context, const PointGroup* groups, int count);
 
 // The same pixel pipeline for spans and for single pixels.

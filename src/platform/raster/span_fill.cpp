@@ -343,6 +343,8 @@ class Shader {
   explicit Shader(const SpanContext& context)
       : diffuse_(SplitDiffuse(context.diffuse)), sampler_(context.texture) {}
 
+  MARIONETTE_INLINE void Recolour(std::uint32_t diffuse) { diffuse_ = SplitDiffuse(diffuse); }
+
   // `pass` masks the pixels to draw (16-bit lanes); `depth` is fixed point
   // (see kDepthScale); w (1 / rhw), u_rhw and v_rhw are per lane.
   template <class Pixels>
@@ -484,9 +486,10 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
 template <Texturing kTexturing, bool kBilinear, bool kPowerOfTwo, bool kModulate, DepthMode kDepth,
           bool kBlend, bool kSourceAlpha>
 void FillPoints(const SpanContext& context, const PointGroup* groups, int count) {
-  const Shader<kTexturing, kBilinear, kPowerOfTwo, kModulate, kDepth, kBlend, kSourceAlpha> shader(context);
+  Shader<kTexturing, kBilinear, kPowerOfTwo, kModulate, kDepth, kBlend, kSourceAlpha> shader(context);
   const Target& target = context.target;
   for (const PointGroup& group : std::span(groups, static_cast<std::size_t>(count))) {
+    shader.Recolour(group.diffuse);
     const auto address = [&group](std::uint16_t* buffer, int pitch, int lane) {
       return buffer + static_cast<std::ptrdiff_t>(group.y[lane]) * pitch + group.x[lane];
     };

@@ -8,6 +8,7 @@
 // an edge never both draw, and never both miss, a pixel on it). Lines cover
 // one pixel per step along their major axis, both end pixels included.
 #include <cstdint>
+#include <span>
 
 #include "platform/raster/raster.h"
 
@@ -34,10 +35,16 @@ std::int64_t SnappedWinding(const ScreenVertex& a, const ScreenVertex& b, const 
 void FillTriangle(SpanContext& context, const PixelFunctions& functions, const Scissor& scissor,
                   const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 
-// Hands the line's pixels inside the scissor to `points` in groups of four
-// steps (line_steps.h); both instruction sets give the same groups.
-void DrawLine(SpanContext& context, PointFunction points, const Scissor& scissor,
-              const ScreenVertex& a, const ScreenVertex& b,
-              InstructionSet set = BestInstructionSet());
+// A line between two screen vertices, drawn in one flat colour (ARGB).
+struct ScreenLine {
+  ScreenVertex a, b;
+  std::uint32_t colour = 0;
+};
+
+// Hands the lines' pixels inside the scissor to `points` in groups of four
+// steps (line_steps.h), line after line; both instruction sets give the same
+// groups.
+void DrawLines(SpanContext& context, PointFunction points, const Scissor& scissor,
+               std::span<const ScreenLine> lines, InstructionSet set = BestInstructionSet());
 
 }  // namespace platform::raster

@@ -1,7 +1,7 @@
-// The line set-up hands over exactly the pixels and attributes of the line
-// rule taken one step at a time in double, with either instruction set: over
-// random lines, ties at half pixels, lines leaving the scissor on every side,
-// and points.
+// The line set-up hands over exactly the pixels, attributes and colours of
+// the line rule taken one step at a time in double, line after line, with
+// either instruction set: over random lines drawn a few at a time, ties at
+// half pixels, lines leaving the scissor on every side, and points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,13 +17,15 @@ namespace {
 struct Pixel {
   int x, y;
   float z, rhw, u_rhw, v_rhw;
+  std::uint32_t colour;
   bool operator==(const Pixel&) const = default;
 };
 
 // The rule, one step at a time: t = clamp((s - from) / length, 0, 1) along
 // the major axis, the pixel across rounded half away from zero, the
 // attributes a + t (b - a); only pixels inside the scissor.
-std::vector<Pixel> OneStepAtATime(const ScreenVertex& a, const ScreenVertex& b, const Scissor& scissor) {
+std::vector<Pixel> OneStepAtATime(const ScreenLine& line, const Scissor& scissor) {
+  const ScreenVertex &a = line.a, &b = line.b;
   const double dx = double{b.x} - a.x, dy = double{b.y} - a.y;
   const bool x_major = std::abs(dx) >= std::abs(dy);
   const double from = x_major ? a.x : a.y, length = x_major ? dx : dy;
@@ -38,7 +40,7 @@ std::vector<Pixel> OneStepAtATime(const ScreenVertex& a, const ScreenVertex& b, 
     if (x >= scissor.x0 && x < scissor.x1 && y >= scissor.y0 && y < scissor.y1) {
       float at[4];
       for (int i = 0; i < 4; ++i) at[i] = static_cast<float>(va[i] + t * (double{vb[i]} - va[i]));
-      pixels.push_back({int(x), int(y), at[0], at[1], at[2], at[3]});
+      pixels.push_back({int(x), int(y), at[0], at[1], at[2], at[3], line.colour});
     }
     if (step == last) break;
   }
@@ -54,7 +56,7 @@ void Record(const SpanContext&, const PointGroup* groups, int count) {
     const PointGroup& p = groups[g];
     const std::size_t group_begin = recorded->size();
     for (int i = 0; i < 4; ++i) {
-      const Pixel pixel{p.x[i], p.y[i], p.z[i], p.rhw[i], p.u_rhw[i], p.v_rhw[i]};
+      const Pixel pixel{p.x[i], p.y[i], p.z[i], p.rhw[i], p.u_rhw[i], p.v_rhw[i], p.diffuse};
       const auto earlier = std::find_if(recorded->begin() + std::ptrdiff_t(group_begin), recorded->end(),
                                         [&](const Pixel& q) { return q.x == pixel.x && q.y == pixel.y; });
       if (earlier == recorded->end()) recorded->push_back(pixel);
@@ -63,12 +65,12 @@ void Record(const SpanContext&, const PointGroup* groups, int count) {
   }
 }
 
-std::vector<Pixel> Drawn(const ScreenVertex& a, const ScreenVertex& b, const Scissor& scissor,
+std::vector<Pixel> Drawn(const std::vector<ScreenLine>& lines, const Scissor& scissor,
                          InstructionSet set) {
   std::vector<Pixel> pixels;
   recorded = &pixels;
   SpanContext context;
-  DrawLine(context, Record, scissor, a, b, set);
+  DrawLines(context, Record, scissor, lines, set);
   recorded = nullptr;
   return pixels;
 }
@@ -100,21 +102,27 @@ TEST_P(LineSteps, MatchTheRuleOneStepAtATime) {
     return ScreenVertex{coordinate(round), coordinate(round), {z, rhw, 0.3f * rhw, -1.7f * rhw}};
   };
   int pixels = 0;
-  for (int round = 0; round < 20000; ++round) {
-    const ScreenVertex a = vertex(round);
-    const ScreenVertex b = round % 50 == 0 ? a : vertex(round);  // some points
-    const std::vector<Pixel> expected = OneStepAtATime(a, b, scissor);
-    ASSERT_EQ(Drawn(a, b, scissor, GetParam()), expected)
-        << "round " << round << ": (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+  for (int round = 0; round < 4000; ++round) {
+    // One to nine lines per call: often more groups than the back end takes at once.
+    std::vector<ScreenLine> lines(std::size_t(1 + round % 9));
+    std::vector<Pixel> expected;
+    for (ScreenLine& line : lines) {
+      line.a = vertex(round);
+      line.b = random() % 50 == 0 ? line.a : vertex(round);  // some points
+      line.colour = std::uint32_t(random());
+      const std::vector<Pixel> own = OneStepAtATime(line, scissor);
+      expected.insert(expected.end(), own.begin(), own.end());
+    }
+    ASSERT_EQ(Drawn(lines, scissor, GetParam()), expected) << "round " << round;
     pixels += int(expected.size());
   }
   EXPECT_GT(pixels, 100000);  // the lines mostly cross the scissor
 }
 
 TEST_P(LineSteps, EmptyScissorDrawsNothing) {
-  const ScreenVertex a{1, 1, {}}, b{20, 9, {}};
-  EXPECT_TRUE(Drawn(a, b, Scissor{5, 5, 5, 30}, GetParam()).empty());
-  EXPECT_TRUE(Drawn(a, b, Scissor{0, 4, 30, 4}, GetParam()).empty());
+  const std::vector<ScreenLine> line = {{{1, 1, {}}, {20, 9, {}}, 0xFFFFFFFF}};
+  EXPECT_TRUE(Drawn(line, Scissor{5, 5, 5, 30}, GetParam()).empty());
+  EXPECT_TRUE(Drawn(line, Scissor{0, 4, 30, 4}, GetParam()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(InstructionSets, LineSteps,

@@ -36,6 +36,24 @@ TEST(Lines, ClippedByTheViewport) {
   EXPECT_EQ(canvas.Count(0xFFFF), 16);
 }
 
+// The lines of one draw are drawn together but end as if drawn one by one,
+// each in its own colour: where they cross, the depth test sees the earlier one.
+TEST(Lines, OfOneDrawCrossAsDrawnInOrder) {
+  constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00;
+  for (const float green_z : {0.5f, 0.7f}) {
+    Canvas canvas(16, 16);
+    DrawState state = canvas.ScreenState();
+    state.pixels.depth = DepthMode::TestWrite;
+    canvas.Draw(state, Primitive::LineList,
+                {Screen(2, 8, kRed, 0, 0, 0.5f), Screen(14, 8, kRed, 0, 0, 0.5f),
+                 Screen(8, 2, kGreen, 0, 0, green_z), Screen(8, 14, kGreen, 0, 0, green_z)});
+    EXPECT_EQ(canvas.At(3, 8), 0xF800);
+    EXPECT_EQ(canvas.At(8, 3), 0x07E0);
+    // Less-or-equal: the green line wins at the same depth, not behind.
+    EXPECT_EQ(canvas.At(8, 8), green_z == 0.5f ? 0x07E0 : 0xF800) << green_z;
+  }
+}
+
 TEST(Wireframe, DrawsTheEdgesOnly) {
   Canvas canvas(32, 32);
   DrawState state = canvas.ScreenState();
