@@ -119,6 +119,7 @@ class ShortRows {
       group.rhw[lane] = start.rhw + k * step.rhw;
       group.u_rhw[lane] = start.u_rhw + k * step.u_rhw;
       group.v_rhw[lane] = start.v_rhw + k * step.v_rhw;
+      group.diffuse = context_.diffuse;
       if (++count_ == 4 * kGroupsPerCall) Flush();
     }
   }

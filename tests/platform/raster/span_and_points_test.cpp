@@ -67,6 +67,7 @@ TEST_P(ShortRows, PointsMatchTheSpan) {
 
     // One group, lanes past the row repeating its last pixel.
     PointGroup group;
+    group.diffuse = c.diffuse;
     for (int lane = 0; lane < 4; ++lane) {
       const int k = lane < length ? lane : length - 1;
       const float f = static_cast<float>(k);
