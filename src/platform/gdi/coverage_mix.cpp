@@ -5,6 +5,11 @@
 namespace platform {
 namespace {
 
+// One channel: (under x (255 - coverage) + over x coverage) / 255, rounded.
+std::uint8_t MixChannel(std::uint8_t under, std::uint8_t over, unsigned coverage) {
+  return static_cast<std::uint8_t>((under * (255 - coverage) + over * coverage + 127) / 255);
+}
+
 void MixOne(std::uint16_t& pixel, unsigned coverage, Rgba8 colour, PixelFormat format) {
   const Rgba8 under = ToRgba8(pixel, format);
   pixel = FromRgba8({MixChannel(under.r, colour.r, coverage), MixChannel(under.g, colour.g, coverage),

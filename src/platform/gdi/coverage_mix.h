@@ -7,11 +7,6 @@
 
 namespace platform {
 
-// One channel: (under x (255 - coverage) + over x coverage) / 255, rounded.
-inline std::uint8_t MixChannel(std::uint8_t under, std::uint8_t over, unsigned coverage) {
-  return static_cast<std::uint8_t>((under * (255 - coverage) + over * coverage + 127) / 255);
-}
-
 // Mixes `colour` onto `count` pixels of a row by `coverage`, one value per
 // pixel. `room` (at least `count`) is how many pixels the row still has from
 // `pixels` on: RGB565 rows are mixed eight pixels at a time where eight fit,
