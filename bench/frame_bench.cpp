@@ -6,7 +6,11 @@
 #include <thread>
 
 #include "allocation_counter.h"
+#include "graphics/display_objects.h"
+#include "maths/mmaths.h"
 #include "offscreen_program.h"
+#include "platform/dx7/device.h"
+#include "render/draw_character.h"
 #include "model/playback_state.h"
 #include "render/character_transforms.h"
 #include "render/render_settings.h"
@@ -47,6 +51,23 @@ void BM_WholeFrameAfterSleep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeFrameAfterSleep)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The character alone, drawn again over the last frame in solid (0) or
+// wireframe (1): its meshes through the front end and the set-up.
+void BM_CharacterOnly(benchmark::State& state) {
+  SetUpProgramOnce();
+  RenderMode = static_cast<std::int16_t>(state.range(0));
+  RunFrame();
+  Device->SetRenderState(D3DRENDERSTATE_FILLMODE, RenderMode == 0 ? D3DFILL_SOLID : D3DFILL_WIREFRAME);
+  const D3DVECTOR position = MakeVector(PosX, 0, PosZ);
+  for (auto _ : state) {
+    Device->BeginScene();
+    DrawCharacter(1, position, static_cast<float>(Heading - 1.56), 1);
+    Device->EndScene();
+  }
+  Device->SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
+}
+BENCHMARK(BM_CharacterOnly)->Arg(0)->Arg(1)->ArgName("render_mode")->Unit(benchmark::kMicrosecond);
 
 void BM_CharacterTransforms12Bones(benchmark::State& state) {
   SetUpProgramOnce();

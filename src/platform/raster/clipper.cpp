@@ -4,9 +4,8 @@ namespace platform::raster {
 namespace {
 
 constexpr int kPlaneCount = 7;
-constexpr float kMinimumW = 1e-5f;
 
-// Signed distance to plane p: inside when >= 0.
+// Signed distance to plane p: inside when >= 0. Outcode computes the same.
 float Distance(const ClipVertex& v, int plane) {
   switch (plane) {
     case 0: return v.z;                          // near
@@ -48,15 +47,6 @@ void ClipToPlane(const ClipPolygon& from, ClipPolygon& to, int plane) {
 }
 
 }  // namespace
-
-unsigned Outcode(const ClipVertex& v) {
-  unsigned code = 0;
-  for (int plane = 0; plane < kPlaneCount; ++plane) {
-    // Written so that a coordinate that is not a number counts as outside.
-    if (!(Distance(v, plane) >= 0)) code |= 1u << plane;
-  }
-  return code;
-}
 
 void ClipPolygonToPlanes(ClipPolygon& polygon, unsigned planes) {
   ClipPolygon scratch;

@@ -1,7 +1,9 @@
 #include "platform/raster/front_end.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
-#include <cmath>
+#include <cfloat>
 #include <cstring>
 
 namespace platform::raster {
@@ -17,9 +19,23 @@ static_assert(sizeof(Record) == 32);
 
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
-bool Finite(const ClipVertex& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w) &&
-         std::isfinite(v.u) && std::isfinite(v.v);
+// The row vector (x, y, z, 1) times the matrix's rows: per column the sum
+// x m0 + y m1 + z m2 + m3, added in this order.
+__m128 TransformPosition(const Record& r, const __m128 (&rows)[4]) {
+  __m128 sum = _mm_mul_ps(_mm_set1_ps(r.x), rows[0]);
+  sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(r.y), rows[1]));
+  sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(r.z), rows[2]));
+  return _mm_add_ps(sum, rows[3]);
+}
+
+// No coordinate is infinite or not a number: each magnitude is at most the
+// largest float (a comparison that fails for both).
+bool Finite(__m128 position, float u, float v) {
+  const __m128 magnitude_mask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 largest = _mm_set1_ps(FLT_MAX);
+  const __m128 finite = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(position, magnitude_mask), largest),
+                                   _mm_cmple_ps(_mm_and_ps(_mm_setr_ps(u, v, u, v), magnitude_mask), largest));
+  return _mm_movemask_ps(finite) == 0xF;
 }
 
 // Texels per pixel above one: the triangle is minified.
@@ -36,7 +52,7 @@ bool Minified(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& 
 
 }  // namespace
 
-FrontEnd::FrontEnd() : vertices_(kVertexCapacity), lines_(kLineCapacity) {}
+FrontEnd::FrontEnd() : vertices_(kVertexCapacity), clip_(kVertexCapacity), lines_(kLineCapacity) {}
 
 void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive primitive,
                     const void* vertices, int vertex_count, const std::uint16_t* indices,
@@ -82,43 +98,41 @@ void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive prim
 
 void FrontEnd::Transform(const DrawState& state, const unsigned char* records, int count) {
   const float(&m)[4][4] = state.transform.m;
+  const __m128 rows[4] = {_mm_loadu_ps(m[0]), _mm_loadu_ps(m[1]), _mm_loadu_ps(m[2]), _mm_loadu_ps(m[3])};
   for (int i = 0; i < count; ++i) {
     Record r;
     std::memcpy(&r, records + static_cast<std::ptrdiff_t>(i) * sizeof(Record), sizeof r);
-    Vertex& out = vertices_[i];
-    ClipVertex& c = out.clip;
+    __m128 position;
     if (state.pretransformed) {
       // Back to clip space, so one clipper serves both formats.
-      c.w = 1.0f / r.w;
-      c.x = (r.x - map_[0]) / map_[1] * c.w;
-      c.y = (r.y - map_[2]) / map_[3] * c.w;
-      c.z = r.z * c.w;
+      const float w = 1.0f / r.w;
+      position = _mm_setr_ps((r.x - map_[0]) / map_[1] * w, (r.y - map_[2]) / map_[3] * w, r.z * w, w);
     } else {
-      c.x = r.x * m[0][0] + r.y * m[1][0] + r.z * m[2][0] + m[3][0];
-      c.y = r.x * m[0][1] + r.y * m[1][1] + r.z * m[2][1] + m[3][1];
-      c.z = r.x * m[0][2] + r.y * m[1][2] + r.z * m[2][2] + m[3][2];
-      c.w = r.x * m[0][3] + r.y * m[1][3] + r.z * m[2][3] + m[3][3];
+      position = TransformPosition(r, rows);
     }
-    c.u = r.u;
-    c.v = r.v;
+    ClipVertex& c = clip_[static_cast<std::size_t>(i)];
+    float xyzw[4];
+    _mm_storeu_ps(xyzw, position);
+    c = {xyzw[0], xyzw[1], xyzw[2], xyzw[3], r.u, r.v};
+    Vertex& out = vertices_[static_cast<std::size_t>(i)];
     out.colour = r.colour;
-    out.finite = Finite(c);
-    out.outcode = Outcode(c);
-    if (out.outcode == 0) out.screen = Project(c);
+    out.outcode = Outcode(position) | (Finite(position, r.u, r.v) ? 0 : kNotFinite);
+    if (out.outcode == 0) out.projected = WithSnapped(Project(c));
   }
 }
 
 void FrontEnd::DrawRun(Primitive primitive, int count, const std::uint16_t* indices) {
-  const auto at = [&](int i) -> const Vertex& { return vertices_[indices ? indices[i] : i]; };
+  const auto at = [&](int i) -> int { return indices ? indices[i] : i; };
+  const auto colour = [&](int i) { return vertices_[static_cast<std::size_t>(at(i))].colour; };
   switch (primitive) {
     case Primitive::TriangleList:
-      for (int i = 0; i + 2 < count; i += 3) DrawTriangle(at(i), at(i + 1), at(i + 2), at(i).colour);
+      for (int i = 0; i + 2 < count; i += 3) DrawTriangle(at(i), at(i + 1), at(i + 2), colour(i));
       break;
     case Primitive::TriangleStrip:
       // Every other triangle is listed in reverse so that all keep the winding.
       for (int i = 0; i + 2 < count; ++i) {
-        if (i % 2 == 0) DrawTriangle(at(i), at(i + 1), at(i + 2), at(i).colour);
-        else DrawTriangle(at(i + 1), at(i), at(i + 2), at(i).colour);
+        if (i % 2 == 0) DrawTriangle(at(i), at(i + 1), at(i + 2), colour(i));
+        else DrawTriangle(at(i + 1), at(i), at(i + 2), colour(i));
       }
       break;
     case Primitive::LineList:
@@ -127,36 +141,41 @@ void FrontEnd::DrawRun(Primitive primitive, int count, const std::uint16_t* indi
   }
 }
 
-void FrontEnd::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
-                            std::uint32_t colour) {
-  if (!(a.finite && b.finite && c.finite)) return;
+void FrontEnd::DrawTriangle(int ia, int ib, int ic, std::uint32_t colour) {
+  const auto vertex = [this](int i) -> const Vertex& { return vertices_[static_cast<std::size_t>(i)]; };
+  const Vertex &a = vertex(ia), &b = vertex(ib), &c = vertex(ic);
+  const unsigned planes = a.outcode | b.outcode | c.outcode;
+  if ((planes & kNotFinite) != 0) return;
   if ((a.outcode & b.outcode & c.outcode) != 0) return;  // wholly outside one plane
-  if ((a.outcode | b.outcode | c.outcode) == 0) {
-    const ScreenVertex triangle[3] = {a.screen, b.screen, c.screen};
+  if (planes == 0) {
+    const SnappedVertex* const triangle[3] = {&a.projected, &b.projected, &c.projected};
     constexpr bool kTriangleEdges[3] = {true, true, true};
     DrawScreenPolygon(triangle, kTriangleEdges, 3, colour);
     return;
   }
   ClipPolygon clipped;
-  clipped.vertices[0] = a.clip;
-  clipped.vertices[1] = b.clip;
-  clipped.vertices[2] = c.clip;
+  const auto clip = [this](int i) -> const ClipVertex& { return clip_[static_cast<std::size_t>(i)]; };
+  clipped.vertices[0] = clip(ia);
+  clipped.vertices[1] = clip(ib);
+  clipped.vertices[2] = clip(ic);
   clipped.original.fill(true);
   clipped.count = 3;
-  ClipPolygonToPlanes(clipped, a.outcode | b.outcode | c.outcode);
+  ClipPolygonToPlanes(clipped, planes);
   ScreenPolygon polygon;
+  const SnappedVertex* corners[ClipPolygon::kCapacity];
   for (int i = 0; i < clipped.count; ++i) {
-    polygon.vertices[i] = Project(clipped.vertices[i]);
+    polygon.vertices[i] = WithSnapped(Project(clipped.vertices[i]));
     polygon.original[i] = clipped.original[i];
+    corners[i] = &polygon.vertices[i];
   }
   polygon.count = clipped.count;
-  DrawScreenPolygon(polygon.vertices, polygon.original, polygon.count, colour);
+  DrawScreenPolygon(corners, polygon.original, polygon.count, colour);
 }
 
-void FrontEnd::DrawScreenPolygon(const ScreenVertex* v, const bool* original, int count,
+void FrontEnd::DrawScreenPolygon(const SnappedVertex* const* v, const bool* original, int count,
                                  std::uint32_t colour) {
   std::int64_t winding = 0;
-  for (int i = 1; i + 1 < count; ++i) winding += SnappedWinding(v[0], v[i], v[i + 1]);
+  for (int i = 1; i + 1 < count; ++i) winding += SnappedWinding(v[0]->snapped, v[i]->snapped, v[i + 1]->snapped);
   if (winding == 0 || !Keeps(winding)) return;
   context_.diffuse = colour;
   if (state_->fill == Fill::Solid) {
@@ -164,24 +183,28 @@ void FrontEnd::DrawScreenPolygon(const ScreenVertex* v, const bool* original, in
     const bool filters_differ =
         state_->pixels.texture != nullptr && state_->minify_linear != state_->magnify_linear;
     for (int i = 1; i + 1 < count; ++i) {
-      const bool minified = filters_differ && Minified(v[0], v[i], v[i + 1], *state_->pixels.texture);
-      FillTriangle(context_, FunctionsFor(colour, minified), scissor_, v[0], v[i], v[i + 1]);
+      const bool minified = filters_differ && Minified(v[0]->screen, v[i]->screen, v[i + 1]->screen,
+                                                       *state_->pixels.texture);
+      FillTriangle(context_, FunctionsFor(colour, minified), scissor_, *v[0], *v[i], *v[i + 1]);
     }
     return;
   }
   for (int i = 0; i < count; ++i) {
-    if (original[i]) DrawScreenLine(v[i], v[i + 1 < count ? i + 1 : 0], colour);
+    if (original[i]) DrawScreenLine(v[i]->screen, v[i + 1 < count ? i + 1 : 0]->screen, colour);
   }
 }
 
-void FrontEnd::DrawSegment(const Vertex& a, const Vertex& b) {
-  if (!(a.finite && b.finite) || (a.outcode & b.outcode) != 0) return;
-  if ((a.outcode | b.outcode) == 0) {
-    DrawScreenLine(a.screen, b.screen, a.colour);
+void FrontEnd::DrawSegment(int ia, int ib) {
+  const Vertex& a = vertices_[static_cast<std::size_t>(ia)];
+  const Vertex& b = vertices_[static_cast<std::size_t>(ib)];
+  const unsigned planes = a.outcode | b.outcode;
+  if ((planes & kNotFinite) != 0 || (a.outcode & b.outcode) != 0) return;
+  if (planes == 0) {
+    DrawScreenLine(a.projected.screen, b.projected.screen, a.colour);
     return;
   }
-  ClipVertex ca = a.clip, cb = b.clip;
-  if (ClipSegmentToPlanes(ca, cb, a.outcode | b.outcode)) {
+  ClipVertex ca = clip_[static_cast<std::size_t>(ia)], cb = clip_[static_cast<std::size_t>(ib)];
+  if (ClipSegmentToPlanes(ca, cb, planes)) {
     DrawScreenLine(Project(ca), Project(cb), a.colour);
   }
 }

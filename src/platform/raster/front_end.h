@@ -53,29 +53,31 @@ class FrontEnd {
             const void* vertices, int vertex_count, const std::uint16_t* indices, int index_count);
 
  private:
+  // What an unclipped primitive reads of a vertex; its clip-space position
+  // is apart, in clip_, as only clipping needs it.
   struct Vertex {
-    ClipVertex clip;
-    unsigned outcode = 0;
-    bool finite = true;
+    unsigned outcode = 0;  // with kNotFinite when a coordinate is infinite or not a number
     std::uint32_t colour = 0;
-    ScreenVertex screen;  // valid when outcode is 0
+    SnappedVertex projected;  // valid when outcode is 0
   };
+  static constexpr unsigned kNotFinite = 1u << 31;
 
   // A clipped triangle on the screen; `original` as in ClipPolygon.
   struct ScreenPolygon {
-    ScreenVertex vertices[ClipPolygon::kCapacity];
+    SnappedVertex vertices[ClipPolygon::kCapacity];
     bool original[ClipPolygon::kCapacity] = {true, true, true};
     int count = 0;
   };
 
   void Transform(const DrawState& state, const unsigned char* records, int count);
   void DrawRun(Primitive primitive, int count, const std::uint16_t* indices);
-  // Flat shading: `colour` is the diffuse colour of the triangle's first vertex.
-  void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, std::uint32_t colour);
-  // `original[i]` as in ScreenPolygon.
-  void DrawScreenPolygon(const ScreenVertex* vertices, const bool* original, int count,
+  // Vertices by number. Flat shading: `colour` is the diffuse colour of the
+  // triangle's first vertex in the draw call.
+  void DrawTriangle(int a, int b, int c, std::uint32_t colour);
+  // A convex polygon, fanned out from its first vertex; `original[i]` as in ScreenPolygon.
+  void DrawScreenPolygon(const SnappedVertex* const* vertices, const bool* original, int count,
                          std::uint32_t colour);
-  void DrawSegment(const Vertex& a, const Vertex& b);
+  void DrawSegment(int a, int b);
   // Lines wait in `lines_` and are drawn together, in order, by DrawPendingLines.
   void DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std::uint32_t colour);
   void DrawPendingLines();
@@ -87,6 +89,7 @@ class FrontEnd {
   ScreenVertex Project(const ClipVertex& v) const;
 
   std::vector<Vertex> vertices_;
+  std::vector<ClipVertex> clip_;  // the same vertices in clip space
   static constexpr int kLineCapacity = 512;
   std::vector<ScreenLine> lines_;  // kLineCapacity entries, the first line_count_ pending
   int line_count_ = 0;

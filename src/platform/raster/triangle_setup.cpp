@@ -8,17 +8,7 @@
 namespace platform::raster {
 namespace {
 
-constexpr int kSubpixels = 16;
-
 std::array<float, 4> ToArray(const Attributes& a) { return {a.z, a.rhw, a.u_rhw, a.v_rhw}; }
-
-struct Snapped {
-  std::int64_t x, y;
-};
-
-Snapped Snap(const ScreenVertex& v) {
-  return {std::llrint(double{v.x} * kSubpixels), std::llrint(double{v.y} * kSubpixels)};
-}
 
 // Top to bottom; vertices on the same row keep their order.
 void SortByRow(Snapped (&s)[3]) {
@@ -155,17 +145,14 @@ int Clamp(std::int64_t v, int low, int high) {
 
 }  // namespace
 
-std::int64_t SnappedWinding(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-  const Snapped sa = Snap(a), sb = Snap(b), sc = Snap(c);
-  return (sb.x - sa.x) * (sc.y - sa.y) - (sb.y - sa.y) * (sc.x - sa.x);
+std::int64_t SnappedWinding(Snapped a, Snapped b, Snapped c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
 void FillTriangle(SpanContext& context, const PixelFunctions& functions, const Scissor& scissor,
-                  const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-  const Snapped corners[3] = {Snap(a), Snap(b), Snap(c)};
-  const std::int64_t winding = (corners[1].x - corners[0].x) * (corners[2].y - corners[0].y) -
-                               (corners[1].y - corners[0].y) * (corners[2].x - corners[0].x);
-  if (winding == 0) return;
+                  const SnappedVertex& a, const SnappedVertex& b, const SnappedVertex& c) {
+  const Snapped corners[3] = {a.snapped, b.snapped, c.snapped};
+  if (SnappedWinding(corners[0], corners[1], corners[2]) == 0) return;
 
   Snapped s[3] = {corners[0], corners[1], corners[2]};
   SortByRow(s);
@@ -180,7 +167,7 @@ void FillTriangle(SpanContext& context, const PixelFunctions& functions, const S
   const int end_row = Clamp(CeilDiv(bottom.y, kSubpixels), mid_row, scissor.y1);
   if (first_row >= end_row) return;
 
-  const Gradients gradients(a, b, c, corners[0], corners[1], corners[2]);
+  const Gradients gradients(a.screen, b.screen, c.screen, corners[0], corners[1], corners[2]);
   context.step_x = gradients.StepX();
   ShortRows short_rows(context, functions.points);
   EdgeWalker long_edge(top, bottom, first_row);

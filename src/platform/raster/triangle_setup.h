@@ -7,6 +7,7 @@
 // on an edge only when the edge is a top or left one (so triangles that share
 // an edge never both draw, and never both miss, a pixel on it). Lines cover
 // one pixel per step along their major axis, both end pixels included.
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -25,15 +26,35 @@ struct Scissor {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-// Twice the signed area in 1/16-pixel units after snapping: positive when the
-// triangle turns clockwise on the screen (y grows downwards), 0 when flat.
-std::int64_t SnappedWinding(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+inline constexpr int kSubpixels = 16;  // per pixel, in each direction
+
+// A position in 1/16-pixel units.
+struct Snapped {
+  std::int64_t x = 0, y = 0;
+};
+
+inline Snapped Snap(const ScreenVertex& v) {
+  return {std::llrint(double{v.x} * kSubpixels), std::llrint(double{v.y} * kSubpixels)};
+}
+
+// A screen vertex with its snapped position, snapped once for every triangle
+// that shares it.
+struct SnappedVertex {
+  ScreenVertex screen;
+  Snapped snapped;
+};
+
+inline SnappedVertex WithSnapped(const ScreenVertex& v) { return {v, Snap(v)}; }
+
+// Twice the signed area in 1/16-pixel units: positive when the triangle turns
+// clockwise on the screen (y grows downwards), 0 when flat.
+std::int64_t SnappedWinding(Snapped a, Snapped b, Snapped c);
 
 // Fills the covered pixels inside the scissor (rows of up to four pixels
 // through `functions.points`, longer ones through `functions.span`); sets
 // context.step_x.
 void FillTriangle(SpanContext& context, const PixelFunctions& functions, const Scissor& scissor,
-                  const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+                  const SnappedVertex& a, const SnappedVertex& b, const SnappedVertex& c);
 
 // A line between two screen vertices, drawn in one flat colour (ARGB).
 struct ScreenLine {

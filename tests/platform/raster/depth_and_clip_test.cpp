@@ -1,6 +1,8 @@
 // Depth testing and clipping at the near plane.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "camera.h"
 #include "canvas.h"
 
@@ -78,6 +80,55 @@ TEST(NearPlane, WholeTriangleBehindTheEyeDrawsNothing) {
   canvas.Draw(state, Primitive::TriangleList,
               {World(-5, 5, -2), World(5, 5, -2), World(-5, -5, 0.5f)});
   EXPECT_EQ(canvas.Count(0), 64 * 64);
+}
+
+struct OutcodeCase {
+  float x, y, z, w;
+  unsigned expected;  // bit p: outside plane p (near, far, left, right, bottom, top, w floor)
+};
+
+TEST(Outcode, MarksThePlanesAPositionLiesOutsideOf) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const OutcodeCase cases[] = {
+      {0, 0, 0.5f, 1, 0},
+      {8, 8, 0, 1, 0},  // on the planes is inside
+      {-8, -8, 1, 1, 0},
+      {0, 0, 1e-5f, 1e-5f, 0},
+      {0, 0, -0.1f, 1, 1u << 0},
+      {0, 0, 1.1f, 1, 1u << 1},
+      {-8.01f, 0, 0.5f, 1, 1u << 2},
+      {8.01f, 0, 0.5f, 1, 1u << 3},
+      {0, -8.01f, 0.5f, 1, 1u << 4},
+      {0, 8.01f, 0.5f, 1, 1u << 5},
+      {0, 0, 0, 0, 1u << 6},
+      {0, 0, 0, -1, 0x7Eu},  // behind the eye
+      {nan, 0, 0.5f, 1, 3u << 2},
+      {0, nan, 0.5f, 1, 3u << 4},
+      {0, 0, nan, 1, 3u << 0},
+      {0, 0, 0.5f, nan, 0x7Eu},
+  };
+  for (const OutcodeCase& c : cases) {
+    EXPECT_EQ(Outcode(_mm_setr_ps(c.x, c.y, c.z, c.w)), c.expected)
+        << c.x << " " << c.y << " " << c.z << " " << c.w;
+  }
+}
+
+// A triangle with a coordinate that is infinite or not a number is dropped;
+// the triangle beside it is drawn.
+TEST(NotFinite, TriangleIsDroppedAlone) {
+  const float values[] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (const float bad : values) {
+    for (int field = 0; field < 4; ++field) {
+      Canvas canvas(16, 8);
+      std::vector<Record> records = {Screen(0, 0), Screen(8, 0), Screen(0, 8),
+                                     Screen(8, 0), Screen(16, 0), Screen(8, 8)};
+      float* const targets[] = {&records[0].x, &records[1].y, &records[2].u, &records[0].v};
+      *targets[field] = bad;
+      canvas.Draw(canvas.ScreenState(), Primitive::TriangleList, records);
+      EXPECT_EQ(canvas.At(2, 2), 0) << "field " << field;
+      EXPECT_EQ(canvas.At(10, 2), 0xFFFF) << "field " << field;
+    }
+  }
 }
 
 }  // namespace
