@@ -1,5 +1,7 @@
 #include "platform/raster/triangle_setup.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -74,11 +76,15 @@ struct Gradients {
       dy[i] = (d2 * x1 - d1 * x2) / det;
     }
   }
-  Attributes At(double x, double y) const {
+  // base + dx (x - x0) + dy (y - y0) in double, two attributes per register.
+  Attributes At(int x, int y) const {
+    const __m128d from_x = _mm_set1_pd(double(x) - x0), from_y = _mm_set1_pd(double(y) - y0);
+    const auto pair = [&](int i) {
+      const __m128d along_x = _mm_add_pd(_mm_loadu_pd(base + i), _mm_mul_pd(_mm_loadu_pd(dx + i), from_x));
+      return _mm_cvtpd_ps(_mm_add_pd(along_x, _mm_mul_pd(_mm_loadu_pd(dy + i), from_y)));
+    };
     float out[4];
-    for (int i = 0; i < 4; ++i) {
-      out[i] = static_cast<float>(base[i] + dx[i] * (x - x0) + dy[i] * (y - y0));
-    }
+    _mm_storeu_ps(out, _mm_movelh_ps(pair(0), pair(2)));
     return {out[0], out[1], out[2], out[3]};
   }
   Attributes StepX() const {
@@ -170,29 +176,28 @@ void FillTriangle(SpanContext& context, const PixelFunctions& functions, const S
   const Gradients gradients(a.screen, b.screen, c.screen, corners[0], corners[1], corners[2]);
   context.step_x = gradients.StepX();
   ShortRows short_rows(context, functions.points);
-  EdgeWalker long_edge(top, bottom, first_row);
-  const auto fill_rows = [&](EdgeWalker& short_edge, int from, int to) {
-    EdgeWalker& left = long_edge_left ? long_edge : short_edge;
-    EdgeWalker& right = long_edge_left ? short_edge : long_edge;
-    for (int y = from; y < to; ++y) {
-      const int x_begin = Clamp(left.Column(), scissor.x0, scissor.x1);
-      const int x_end = Clamp(right.Column(), scissor.x0, scissor.x1);
-      if (x_end - x_begin > ShortRows::kLongest) {
-        functions.span(context, y, x_begin, x_end, gradients.At(x_begin, y));
-      } else if (x_begin < x_end) {
-        short_rows.Add(y, x_begin, x_end, gradients.At(x_begin, y));
-      }
-      left.NextRow();
-      right.NextRow();
+  const auto fill_row = [&](int y, std::int64_t long_column, std::int64_t short_column) {
+    const int x_begin = Clamp(long_edge_left ? long_column : short_column, scissor.x0, scissor.x1);
+    const int x_end = Clamp(long_edge_left ? short_column : long_column, scissor.x0, scissor.x1);
+    if (x_end - x_begin > ShortRows::kLongest) {
+      functions.span(context, y, x_begin, x_end, gradients.At(x_begin, y));
+    } else if (x_begin < x_end) {
+      short_rows.Add(y, x_begin, x_end, gradients.At(x_begin, y));
     }
   };
+  // The walkers are locals that the rows take columns from, so they stay in registers.
+  EdgeWalker long_edge(top, bottom, first_row);
   if (first_row < mid_row) {
     EdgeWalker upper(top, mid, first_row);
-    fill_rows(upper, first_row, mid_row);
+    for (int y = first_row; y < mid_row; ++y, long_edge.NextRow(), upper.NextRow()) {
+      fill_row(y, long_edge.Column(), upper.Column());
+    }
   }
   if (mid_row < end_row) {
     EdgeWalker lower(mid, bottom, mid_row);
-    fill_rows(lower, mid_row, end_row);
+    for (int y = mid_row; y < end_row; ++y, long_edge.NextRow(), lower.NextRow()) {
+      fill_row(y, long_edge.Column(), lower.Column());
+    }
   }
   short_rows.Flush();
 }
