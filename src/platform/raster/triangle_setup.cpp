@@ -151,10 +151,6 @@ int Clamp(std::int64_t v, int low, int high) {
 
 }  // namespace
 
-std::int64_t SnappedWinding(Snapped a, Snapped b, Snapped c) {
-  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
 void FillTriangle(SpanContext& context, const PixelFunctions& functions, const Scissor& scissor,
                   const SnappedVertex& a, const SnappedVertex& b, const SnappedVertex& c) {
   const Snapped corners[3] = {a.snapped, b.snapped, c.snapped};

@@ -48,7 +48,9 @@ inline SnappedVertex WithSnapped(const ScreenVertex& v) { return {v, Snap(v)}; }
 
 // Twice the signed area in 1/16-pixel units: positive when the triangle turns
 // clockwise on the screen (y grows downwards), 0 when flat.
-std::int64_t SnappedWinding(Snapped a, Snapped b, Snapped c);
+inline std::int64_t SnappedWinding(Snapped a, Snapped b, Snapped c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 // Fills the covered pixels inside the scissor (rows of up to four pixels
 // through `functions.points`, longer ones through `functions.span`); sets
