@@ -2,7 +2,9 @@
 // square of the program seen from the program's camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/errors.h"
@@ -98,6 +100,42 @@ INSTANTIATE_TEST_SUITE_P(
                   d.EndScene();
                   d.DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, t.triangle.data(), 3, 0);
                 }}));
+
+// Indices are checked several at a time: a bad one is found and named at
+// every position of a longer list, against small and large vertex counts.
+TEST_F(DeviceTest, NamesTheFirstBadIndexOfALongList) {
+  device.SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
+  device.BeginScene();
+  std::vector<D3DLVERTEX> vertices(40000, Lit(0, 0, 0.5f));
+  struct Limit {
+    std::int32_t vertex_count;
+    std::vector<std::int16_t> bad;
+  };
+  const Limit limits[] = {{3, {3, -1, 32767}}, {32767, {32767, -32768}}, {40000, {-1}}};
+  for (const Limit& limit : limits) {
+    const auto highest = std::int16_t(std::min(limit.vertex_count, 32768) - 1);
+    std::vector<std::int16_t> list(27);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] = i % 3 == 0 ? highest : std::int16_t(i % 3);
+    EXPECT_NO_THROW(device.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, vertices.data(),
+                                                limit.vertex_count, list.data(), 27, 0));
+    for (const std::int16_t bad : limit.bad) {
+      for (std::size_t position = 0; position < list.size(); ++position) {
+        std::vector<std::int16_t> wrong = list;
+        wrong[position] = bad;
+        wrong.back() = bad;  // a later bad index is not the one named
+        try {
+          device.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, vertices.data(),
+                                      limit.vertex_count, wrong.data(), 27, 0);
+          ADD_FAILURE() << "no error for index " << bad << " at " << position;
+        } catch (const core::PlatformError& e) {
+          EXPECT_NE(std::string(e.what()).find("at position " + std::to_string(position) + " "),
+                    std::string::npos)
+              << e.what();
+        }
+      }
+    }
+  }
+}
 
 TEST_F(DeviceTest, StartsWithIdentityTransformsAndDepthOn) {
   D3DMATRIX m;
