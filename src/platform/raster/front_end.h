@@ -4,6 +4,8 @@
 // set-up. Vertices are 32-byte records: either a position (x, y, z, unused
 // word) to be transformed, or a pre-transformed screen position (sx, sy, sz,
 // rhw); then diffuse and specular colours and the texture coordinates.
+// Each vertex is transformed and outcoded in SSE2 (a register holds x, y, z,
+// w; lane by lane the scalar operations), and projected and snapped once.
 #include <cstdint>
 #include <vector>
 
