@@ -36,6 +36,10 @@ struct Avx2Doubles {
   static __m128 ToFloats(D v) { return _mm256_cvtpd_ps(v); }
 
   static __m128i Truncate(D x) { return _mm256_cvttpd_epi32(x); }
+
+  static __m128i Min(__m128i a, __m128i b) { return _mm_min_epi32(a, b); }
+  static __m128i Max(__m128i a, __m128i b) { return _mm_max_epi32(a, b); }
+  static __m128i Select(__m128i mask, __m128i a, __m128i b) { return _mm_blendv_epi8(b, a, mask); }
 };
 
 }  // namespace

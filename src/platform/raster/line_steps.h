@@ -30,15 +30,6 @@ __m128i RoundHalfAway(typename Lanes::D x) {
   return Lanes::Truncate(Lanes::Add(x, bias));
 }
 
-inline __m128i Min(__m128i a, __m128i b) {
-  const __m128i a_greater = _mm_cmpgt_epi32(a, b);
-  return _mm_or_si128(_mm_and_si128(a_greater, b), _mm_andnot_si128(a_greater, a));
-}
-inline __m128i Max(__m128i a, __m128i b) {
-  const __m128i a_greater = _mm_cmpgt_epi32(a, b);
-  return _mm_or_si128(_mm_and_si128(a_greater, a), _mm_andnot_si128(a_greater, b));
-}
-
 // The number of leading indices of [0, n) for which `holds` is true (it is
 // true on a prefix).
 template <class Predicate>
@@ -55,7 +46,8 @@ int PrefixLength(int n, Predicate holds) {
 // The set-up of four lines at once, one line per lane, without branches:
 // which axis is major and which way the steps go change from line to line.
 // `Lanes::D` holds four doubles; Lanes has their arithmetic, comparisons, bit
-// operations and conversions (Truncate for |x| < 2^31).
+// operations and conversions (Truncate for |x| < 2^31), and Min, Max and
+// Select of four 32-bit integers.
 static_assert(sizeof(ScreenVertex) == 6 * sizeof(float) && offsetof(ScreenLine, b) == sizeof(ScreenVertex));
 
 template <class Lanes>
@@ -129,12 +121,13 @@ class LineBatch {
     const auto held = [&](D v) { return RoundHalfAway<Lanes>(Lanes::Min(Lanes::Max(v, before), end)); };
     const __m128i first = held(from_v), last = held(to);
     const __m128i back = _mm_cmpgt_epi32(first, last);
-    const __m128i kept_low = Max(Min(first, last), Lanes::Truncate(low));
-    const __m128i kept_high = Min(Max(first, last), Lanes::Truncate(Lanes::Sub(end, Lanes::Set(1.0))));
+    const __m128i kept_low = Lanes::Max(Lanes::Min(first, last), Lanes::Truncate(low));
+    const __m128i kept_high =
+        Lanes::Min(Lanes::Max(first, last), Lanes::Truncate(Lanes::Sub(end, Lanes::Set(1.0))));
     const __m128i kept = _mm_add_epi32(_mm_sub_epi32(kept_high, kept_low), _mm_set1_epi32(1));
     Store(backwards, back);
-    Store(count, Max(kept, _mm_setzero_si128()));
-    Store(first_step, _mm_or_si128(_mm_and_si128(back, kept_high), _mm_andnot_si128(back, kept_low)));
+    Store(count, Lanes::Max(kept, _mm_setzero_si128()));
+    Store(first_step, Lanes::Select(back, kept_high, kept_low));
   }
   static void Store(std::int32_t* to, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(to), v); }
 };
@@ -170,15 +163,14 @@ class LineSteps {
 
   // Steps 4 g to 4 g + 3 of the kept ones; lanes past the last repeat it.
   void Group(int g, PointGroup& out) const {
-    const __m128i index = Min(_mm_add_epi32(_mm_set1_epi32(4 * g), _mm_setr_epi32(0, 1, 2, 3)),
+    const __m128i index = Lanes::Min(_mm_add_epi32(_mm_set1_epi32(4 * g), _mm_setr_epi32(0, 1, 2, 3)),
                               _mm_set1_epi32(count_ - 1));
     const __m128i major = StepAt(index);
     const D t = T(major);
     const __m128i across = Across(t);
     // x is the major step where x is the major axis, else the pixel across; y the other.
-    const __m128i swap = _mm_and_si128(_mm_xor_si128(major, across), x_major_);
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.x), _mm_xor_si128(across, swap));
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.y), _mm_xor_si128(major, swap));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.x), Lanes::Select(x_major_, major, across));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.y), Lanes::Select(x_major_, across, major));
     float* const attributes[4] = {out.z, out.rhw, out.u_rhw, out.v_rhw};
     for (int i = 0; i < 4; ++i) {
       const D value = Lanes::Add(attribute_start_[i], Lanes::Mul(t, attribute_delta_[i]));
