@@ -29,7 +29,6 @@ struct Sse2Doubles {
   static D LessOrEqual(D a, D b) { return {_mm_cmple_pd(a.low, b.low), _mm_cmple_pd(a.high, b.high)}; }
   static D GreaterOrEqual(D a, D b) { return {_mm_cmpge_pd(a.low, b.low), _mm_cmpge_pd(a.high, b.high)}; }
   static D Equal(D a, D b) { return {_mm_cmpeq_pd(a.low, b.low), _mm_cmpeq_pd(a.high, b.high)}; }
-  static D NotEqual(D a, D b) { return {_mm_cmpneq_pd(a.low, b.low), _mm_cmpneq_pd(a.high, b.high)}; }
   static int SignBits(D v) { return _mm_movemask_pd(v.low) | _mm_movemask_pd(v.high) << 2; }
 
   static void Store(double* to, D v) {

@@ -28,7 +28,6 @@ struct Avx2Doubles {
   static D LessOrEqual(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OS); }
   static D GreaterOrEqual(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GE_OS); }
   static D Equal(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
-  static D NotEqual(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_NEQ_UQ); }
   static int SignBits(D v) { return _mm256_movemask_pd(v); }
 
   static void Store(double* to, D v) { _mm256_store_pd(to, v); }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "platform/raster/triangle_setup.h"
@@ -53,6 +54,7 @@ static_assert(sizeof(ScreenVertex) == 6 * sizeof(float) && offsetof(ScreenLine, 
 template <class Lanes>
 class LineBatch {
   using D = typename Lanes::D;
+  static constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
  public:
   // Lines 0 to n - 1 of `lines` (n from 1 to 4); lanes from n on repeat the last.
@@ -80,9 +82,8 @@ class LineBatch {
     const D from_v = pick(ax, ay), to = pick(bx, by), along = pick(dx, dy);
     const D across_from = pick(ay, ax), across_to = pick(by, bx);
     Lanes::Store(from, from_v);
-    // A point: t = 0.
-    Lanes::Store(length, Select(Lanes::Equal(along, Lanes::Set(0.0)), Lanes::Set(1.0), along));
-    Lanes::Store(t_kept, Lanes::NotEqual(along, Lanes::Set(0.0)));
+    // A point: t = (s - from) / infinity = 0 (held to +0 as every t).
+    Lanes::Store(length, Select(Lanes::Equal(along, Lanes::Set(0.0)), Lanes::Set(kInfinity), along));
     Lanes::Store(across_start, across_from);
     Lanes::Store(across_delta, pick(dy, dx));
     const auto bound = [&](int x, int y) { return pick(Lanes::Set(x), Lanes::Set(y)); };
@@ -104,7 +105,7 @@ class LineBatch {
   }
 
   // Per lane. Masks are all ones or all zeros.
-  alignas(32) double from[4], length[4], t_kept[4], across_start[4], across_delta[4];
+  alignas(32) double from[4], length[4], across_start[4], across_delta[4];
   alignas(32) double held_low[4], held_high[4];  // one pixel beyond the scissor across
   alignas(32) double attribute_start[4][4], attribute_delta[4][4];  // [attribute][lane]
   alignas(16) std::int32_t backwards[4], first_step[4], count[4], across_low[4], across_end[4];
@@ -145,7 +146,6 @@ class LineSteps {
         count_(batch.count[lane]),
         from_(Lanes::Set(batch.from[lane])),
         length_(Lanes::Set(batch.length[lane])),
-        t_kept_(Lanes::Set(batch.t_kept[lane])),
         across_start_(Lanes::Set(batch.across_start[lane])),
         across_delta_(Lanes::Set(batch.across_delta[lane])),
         across_low_(batch.across_low[lane]),
@@ -208,7 +208,7 @@ class LineSteps {
   // changes no sum it goes into but for the sign of a zero.
   D T(__m128i step) const {
     const D t = Lanes::Div(Lanes::Sub(Lanes::FromInts(step), from_), length_);
-    return Lanes::And(Lanes::Min(Lanes::Max(t, Lanes::Set(0.0)), Lanes::Set(1.0)), t_kept_);
+    return Lanes::Min(Lanes::Max(t, Lanes::Set(0.0)), Lanes::Set(1.0));
   }
 
   // The pixel across at each step. Values are first held to one pixel
@@ -223,7 +223,7 @@ class LineSteps {
   __m128i x_major_;    // all ones where x is the major axis
   __m128i backwards_;  // all ones where the steps go down
   int first_step_, count_;
-  D from_, length_, t_kept_, across_start_, across_delta_;
+  D from_, length_, across_start_, across_delta_;
   int across_low_, across_end_;
   D held_low_, held_high_;  // one pixel beyond the scissor across
   D attribute_start_[4], attribute_delta_[4];
