@@ -96,7 +96,8 @@ class LineBatch {
     Lanes::Store(held_high, across_end_v);
     KeepInsideMajor(from_v, to, major_low, major_end);
     // Every pixel across lies between the ends' own coordinates (t x delta
-    // runs from 0 to delta exactly), so lines well inside need no search.
+    // runs from 0 to delta exactly), so lines well inside need no search; an
+    // end that is not a number is not inside.
     const D across_last = Lanes::Sub(across_end_v, Lanes::Set(1.0));
     const auto inside = [&](D v) {
       return Lanes::And(Lanes::GreaterOrEqual(v, across_low_v), Lanes::LessOrEqual(v, across_last));
@@ -104,7 +105,7 @@ class LineBatch {
     inside_across_bits = Lanes::SignBits(Lanes::And(inside(across_from), inside(across_to)));
   }
 
-  // Per lane. Masks are all ones or all zeros.
+  // Per lane; `backwards` is all ones where the steps go down.
   alignas(32) double from[4], length[4], across_start[4], across_delta[4];
   alignas(32) double held_low[4], held_high[4];  // one pixel beyond the scissor across
   alignas(32) double attribute_start[4][4], attribute_delta[4][4];  // [attribute][lane]
