@@ -16,6 +16,7 @@
 #include <span>
 
 #include "platform/raster/raster.h"
+#include "platform/raster/points_avx2.h"
 #include "platform/raster/span_fill_avx2.h"
 
 #define MARIONETTE_INLINE [[gnu::always_inline]] inline
@@ -609,6 +610,13 @@ PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate, Inst
     // Lines keep the four-pixel pipeline: their pixels come four at a time.
     PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, false>(state);
     functions.span = Avx2BilinearRgb565Span(state.depth);
+    return functions;
+  }
+  const bool modulated_points_case = state.texture != nullptr && state.texture->format == TexelFormat::Rgb565 &&
+                                     state.texture->power_of_two && state.bilinear && modulate && !state.blend;
+  if (set == InstructionSet::Avx2 && modulated_points_case) {
+    PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, true>(state);
+    functions.points = Avx2ModulatedBilinearRgb565Points(state.depth);
     return functions;
   }
   if (state.texture == nullptr) return WithDepth<Texturing::None, false, false, false>(state);

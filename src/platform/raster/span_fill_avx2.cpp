@@ -4,23 +4,20 @@
 // results (unsigned packs and compares where SSE2 moves values down by 32768
 // to use signed ones); the attributes are stepped as there too (each half of
 // a register is one four-pixel group, the upper one step of four ahead of
-// the lower), so the pixels are equal. This file alone is compiled for AVX2
-// and holds no inline function another file could share.
-#include <immintrin.h>
-
+// the lower), so the pixels are equal. Compiled for AVX2, as points_avx2.cpp
+// is; what both use is in avx2_sampling.h.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "platform/raster/avx2_sampling.h"
 #include "platform/raster/span_fill_avx2.h"
-
-#define MARIONETTE_INLINE [[gnu::always_inline]] inline
 
 namespace platform::raster {
 namespace {
 
-constexpr float kDepthScale = 65535.0f * 16384.0f;  // as the SSE2 path's
-constexpr int kBits = 5;                            // weight bits
+constexpr int kBits = 5;  // weight bits
+using Sampler5 = Sampler<kBits>;
 
 // Pixels 0 to n - 1 (n <= 8) of a row in 16-bit lanes, through a buffer
 // when fewer than eight (only at a span's end).
@@ -41,45 +38,6 @@ MARIONETTE_INLINE void Store8(std::uint16_t* p, int n, __m128i v) {
   std::memcpy(p, buffer, sizeof(std::uint16_t) * static_cast<std::size_t>(n));
 }
 
-MARIONETTE_INLINE __m128i Select(__m128i mask, __m128i if_set, __m128i if_clear) {
-  return _mm_blendv_epi8(if_clear, if_set, mask);
-}
-
-// Eight 32-bit lanes to eight 16-bit ones, in order, saturating to 0..65535
-// as the SSE2 path's signed pack of the lanes moved down by 32768 does.
-MARIONETTE_INLINE __m128i PackTo16(__m256i v) {
-  const __m256i packed = _mm256_packus_epi32(v, v);  // per half: lanes 0-3 twice
-  return _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08));
-}
-
-// Fixed-point texel positions (kBits fraction bits) of the footprints'
-// first texel centres; `last` is the wrapping mask.
-struct Axis {
-  __m256i texel, weight;
-};
-
-MARIONETTE_INLINE Axis TexelAxis(__m256 coordinate, __m256 scale, __m256i last) {
-  const __m256 half = _mm256_set1_ps(float(1 << (kBits - 1)) + 0.5f);
-  const __m256i position = _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(coordinate, scale), half));
-  return {_mm256_and_si256(_mm256_srai_epi32(position, kBits), last),
-          _mm256_and_si256(position, _mm256_set1_epi32((1 << kBits) - 1))};
-}
-
-struct Sampler {
-  const std::uint64_t* quads;
-  __m256 u_scale, v_scale;
-  __m256i u_last, v_last, row_entries, first_entry;
-
-  explicit Sampler(const TextureView& t)
-      : quads(t.quads),
-        u_scale(_mm256_set1_ps(float(1 << kBits) * float(t.width))),
-        v_scale(_mm256_set1_ps(float(1 << kBits) * float(t.height))),
-        u_last(_mm256_set1_epi32(t.width - 1)),
-        v_last(_mm256_set1_epi32(t.height - 1)),
-        row_entries(_mm256_set1_epi32((t.width + 1) << 16 | 1)),
-        first_entry(_mm256_set1_epi32(t.width + 2)) {}
-};
-
 // What the second pass needs of a group of eight pixels: the quad table
 // entries of their footprints, the weight pairs (32 - w, w) of both axes as
 // the 16-bit halves of each pixel's lane, and which pixels pass.
@@ -89,12 +47,10 @@ struct GroupPlan {
   alignas(16) std::uint32_t entry[8];
 };
 
-MARIONETTE_INLINE void PlanFootprints(const Sampler& sampler, __m256 u, __m256 v, GroupPlan& plan) {
-  const Axis x = TexelAxis(u, sampler.u_scale, sampler.u_last);
-  const Axis y = TexelAxis(v, sampler.v_scale, sampler.v_last);
-  const __m256i packed = _mm256_or_si256(x.texel, _mm256_slli_epi32(y.texel, 16));
-  const __m256i index = _mm256_add_epi32(_mm256_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.entry), index);
+MARIONETTE_INLINE void PlanFootprints(const Sampler5& sampler, __m256 u, __m256 v, GroupPlan& plan) {
+  const Axis x = TexelAxis<kBits>(u, sampler.u_scale, sampler.u_last);
+  const Axis y = TexelAxis<kBits>(v, sampler.v_scale, sampler.v_last);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.entry), sampler.Entries(x, y));
   const __m256i thirty_two = _mm256_set1_epi32(32);
   plan.u_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, x.weight), _mm256_slli_epi32(x.weight, 16));
   plan.v_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, y.weight), _mm256_slli_epi32(y.weight, 16));
@@ -150,7 +106,7 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
                                  ? nullptr
                                  : target.depth + static_cast<std::ptrdiff_t>(y) * target.depth_pitch;
   const Attributes& d = context.step_x;
-  const Sampler sampler(context.texture);
+  const Sampler5 sampler(context.texture);
 
   // The first two groups exactly as the SSE2 path starts and steps them.
   const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);

@@ -1,5 +1,7 @@
 // The eight-pixel AVX2 span draws exactly the pixels (and depths) of the
-// four-pixel SSE2 one, over spans of every length and awkward attributes.
+// four-pixel SSE2 one, over spans of every length and awkward attributes;
+// the AVX2 point pipeline, two groups at a time, those of the SSE2 one, group
+// after group, where groups share pixels too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -64,6 +66,68 @@ TEST_P(InstructionSets, Avx2SpansMatchSse2Spans) {
     context.target = b.Surface();
     avx2(context, y, x_begin, x_end, start);
     ASSERT_EQ(a.colour, b.colour) << "round " << round << ", pixels " << x_begin << " to " << x_end;
+    ASSERT_EQ(a.depth, b.depth) << "round " << round;
+  }
+}
+
+TEST_P(InstructionSets, Avx2PointsMatchSse2Points) {
+  if (BestInstructionSet() != InstructionSet::Avx2) GTEST_SKIP() << "no AVX2 here";
+  std::mt19937 random(5);
+  std::vector<std::uint16_t> texels(32 * 64);
+  for (auto& t : texels) t = static_cast<std::uint16_t>(random());
+  TextureQuads quads(32, 64, TexelFormat::Rgb565);
+  quads.Build(texels.data(), 32);
+  PixelState state;
+  state.texture = &quads.View();
+  state.bilinear = true;
+  state.depth = GetParam();
+  const PointFunction sse2 = SelectPixelFunctions(state, true, InstructionSet::Sse2).points;
+  const PointFunction avx2 = SelectPixelFunctions(state, true, InstructionSet::Avx2).points;
+  ASSERT_NE(sse2, avx2);
+
+  const auto uniform = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  // A small target, so that groups often share pixels (with other depths and colours).
+  constexpr int kSide = 6;
+  std::vector<PointGroup> groups(40);
+  for (int round = 0; round < 1000; ++round) {
+    Buffers a{std::vector<std::uint16_t>(kSide * kSide), std::vector<std::uint16_t>(kSide * kSide)};
+    for (auto& c : a.colour) c = static_cast<std::uint16_t>(random());
+    for (auto& z : a.depth) z = static_cast<std::uint16_t>(30000 + random() % 6000);
+    Buffers b = a;
+    const int count = 1 + static_cast<int>(random() % groups.size());
+    for (int g = 0; g < count; ++g) {
+      PointGroup& group = groups[static_cast<std::size_t>(g)];
+      group.diffuse = random() % 4 == 0 ? 0xFFFFFFFF : static_cast<std::uint32_t>(random());
+      for (int lane = 0; lane < 4; ++lane) {
+        // Every third lane after the first repeats the one before, as at a line's end.
+        const int from = lane > 0 && random() % 3 == 0 ? lane - 1 : lane;
+        const float rhw = uniform(0.05f, 2.0f);
+        group.x[lane] = static_cast<int>(random() % kSide);
+        group.y[lane] = static_cast<int>(random() % kSide);
+        // Every fifth group may reach depths below 0 or beyond 1, which saturate.
+        group.z[lane] = g % 5 == 0 ? uniform(-0.05f, 1.05f) : uniform(0.45f, 0.55f);
+        group.rhw[lane] = rhw;
+        group.u_rhw[lane] = uniform(-3, 3) * rhw;
+        group.v_rhw[lane] = uniform(-3, 3) * rhw;
+        if (from != lane) {
+          group.x[lane] = group.x[from];
+          group.y[lane] = group.y[from];
+          group.z[lane] = group.z[from];
+          group.rhw[lane] = group.rhw[from];
+          group.u_rhw[lane] = group.u_rhw[from];
+          group.v_rhw[lane] = group.v_rhw[from];
+        }
+      }
+    }
+    SpanContext context;
+    context.texture = quads.View();
+    context.target = {a.colour.data(), kSide, kSide, kSide, a.depth.data(), kSide};
+    sse2(context, groups.data(), count);
+    context.target = {b.colour.data(), kSide, kSide, kSide, b.depth.data(), kSide};
+    avx2(context, groups.data(), count);
+    ASSERT_EQ(a.colour, b.colour) << "round " << round << ", " << count << " groups";
     ASSERT_EQ(a.depth, b.depth) << "round " << round;
   }
 }
