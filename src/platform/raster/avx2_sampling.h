@@ -63,5 +63,61 @@ struct Sampler {
   }
 };
 
+// ---- bilinear RGB565 with 7-bit weights, as the SSE2 path's Filter --------
+// Each half of a register holds four pixels as an SSE2 register holds them.
+
+// Weights x 256 as Lerp takes them, each half's four twice.
+MARIONETTE_INLINE __m256i LerpWeights(const Axis& axis) {
+  const __m256i w32 = _mm256_slli_epi32(axis.weight, 8);
+  return _mm256_packs_epi32(w32, w32);
+}
+
+// a + (b - a) x w / 128 per 16-bit lane, as the SSE2 path's Lerp.
+MARIONETTE_INLINE __m256i Lerp(__m256i a, __m256i b, __m256i w256) {
+  const __m256i twice_difference = _mm256_slli_epi16(_mm256_sub_epi16(b, a), 1);
+  return _mm256_add_epi16(a, _mm256_mulhi_epi16(twice_difference, w256));
+}
+
+struct Rgb {
+  __m256i r, g, b;
+};
+
+// RGB565 channels in 0..255 (their top bits).
+MARIONETTE_INLINE Rgb Decode(__m256i t) {
+  return {_mm256_and_si256(_mm256_srli_epi16(t, 8), _mm256_set1_epi16(0xF8)),
+          _mm256_and_si256(_mm256_srli_epi16(t, 3), _mm256_set1_epi16(0xFC)),
+          _mm256_and_si256(_mm256_slli_epi16(t, 3), _mm256_set1_epi16(0xF8))};
+}
+
+// Footprints of eight pixels: q[i] holds pixel i's in the lower half and
+// pixel 4 + i's in the upper one.
+struct Footprints {
+  __m256i q[4];
+};
+
+MARIONETTE_INLINE Footprints Fetch(const std::uint64_t* quads, const std::uint32_t (&entry)[8]) {
+  Footprints f;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + entry[i]));
+    const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + entry[4 + i]));
+    f.q[i] = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+  }
+  return f;
+}
+
+// Red | green of each half's four pixels, and blue in lanes 0 to 3 of each half.
+struct Filtered {
+  __m256i rg, blue;
+};
+
+MARIONETTE_INLINE Filtered Filter(const Footprints& f, __m256i wu, __m256i wv) {
+  const __m256i q01 = _mm256_unpacklo_epi16(f.q[0], f.q[1]);
+  const __m256i q23 = _mm256_unpacklo_epi16(f.q[2], f.q[3]);
+  const Rgb t = Decode(_mm256_unpacklo_epi32(q01, q23)), b = Decode(_mm256_unpackhi_epi32(q01, q23));
+  const __m256i r = Lerp(t.r, b.r, wv), g = Lerp(t.g, b.g, wv), bl = Lerp(t.b, b.b, wv);
+  return {Lerp(_mm256_unpacklo_epi64(r, g), _mm256_unpackhi_epi64(r, g), wu),
+          Lerp(bl, _mm256_unpackhi_epi64(bl, bl), wu)};
+}
+
 }  // namespace
 }  // namespace platform::raster

@@ -80,9 +80,8 @@ MARIONETTE_INLINE void PlanPair(const Sampler<kBits>& sampler, const Target& tar
   prefetch(static_cast<std::uint64_t>(_mm_extract_epi64(low, 1)));
   prefetch(static_cast<std::uint64_t>(_mm_cvtsi128_si64(high)));
   prefetch(static_cast<std::uint64_t>(_mm_extract_epi64(high, 1)));
-  const __m256i wu32 = _mm256_slli_epi32(x.weight, 8), wv32 = _mm256_slli_epi32(y.weight, 8);
-  plan.wu = _mm256_packs_epi32(wu32, wu32);
-  plan.wv = _mm256_packs_epi32(wv32, wv32);
+  plan.wu = LerpWeights(x);
+  plan.wv = LerpWeights(y);
   SplitDiffuse(first.diffuse, second.diffuse, plan);
 
   const __m256i column = Ints(first.x, second.x), row = Ints(first.y, second.y);
@@ -133,40 +132,12 @@ MARIONETTE_INLINE __m128i TestDepth(const Target& target, const PairPlan& plan, 
   }
 }
 
-// a + (b - a) x w / 128 per 16-bit lane, as the SSE2 path's Lerp.
-MARIONETTE_INLINE __m256i Lerp(__m256i a, __m256i b, __m256i w256) {
-  const __m256i twice_difference = _mm256_slli_epi16(_mm256_sub_epi16(b, a), 1);
-  return _mm256_add_epi16(a, _mm256_mulhi_epi16(twice_difference, w256));
-}
-
-struct Rgb {
-  __m256i r, g, b;
-};
-
-MARIONETTE_INLINE Rgb Decode(__m256i t) {
-  return {_mm256_and_si256(_mm256_srli_epi16(t, 8), _mm256_set1_epi16(0xF8)),
-          _mm256_and_si256(_mm256_srli_epi16(t, 3), _mm256_set1_epi16(0xFC)),
-          _mm256_and_si256(_mm256_slli_epi16(t, 3), _mm256_set1_epi16(0xF8))};
-}
-
-// Footprint i of both groups: the first's in the lower half.
-MARIONETTE_INLINE __m256i FetchPair(const std::uint64_t* quads, const PairPlan& plan, int i) {
-  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + plan.entry[i]));
-  const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + plan.entry[4 + i]));
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
-}
-
 // The eight pixels' filtered, modulated colour as RGB565, lanes 0 to 3 of
-// each half; the filter of the SSE2 path's Filter, then its modulation.
+// each half; the SSE2 path's modulation and packing.
 MARIONETTE_INLINE __m256i Shade(const std::uint64_t* quads, const PairPlan& plan) {
-  const __m256i q01 = _mm256_unpacklo_epi16(FetchPair(quads, plan, 0), FetchPair(quads, plan, 1));
-  const __m256i q23 = _mm256_unpacklo_epi16(FetchPair(quads, plan, 2), FetchPair(quads, plan, 3));
-  const Rgb t = Decode(_mm256_unpacklo_epi32(q01, q23)), b = Decode(_mm256_unpackhi_epi32(q01, q23));
-  const __m256i r = Lerp(t.r, b.r, plan.wv), g = Lerp(t.g, b.g, plan.wv), bl = Lerp(t.b, b.b, plan.wv);
-  const __m256i rg = Lerp(_mm256_unpacklo_epi64(r, g), _mm256_unpackhi_epi64(r, g), plan.wu);
-  const __m256i blue = Lerp(bl, _mm256_unpackhi_epi64(bl, bl), plan.wu);
-  const __m256i rg_lit = _mm256_srli_epi16(_mm256_mullo_epi16(rg, plan.factor_rg), 8);
-  const __m256i blue_lit = _mm256_srli_epi16(_mm256_mullo_epi16(blue, plan.factor_b), 8);
+  const Filtered colour = Filter(Fetch(quads, plan.entry), plan.wu, plan.wv);
+  const __m256i rg_lit = _mm256_srli_epi16(_mm256_mullo_epi16(colour.rg, plan.factor_rg), 8);
+  const __m256i blue_lit = _mm256_srli_epi16(_mm256_mullo_epi16(colour.blue, plan.factor_b), 8);
   const __m256i red565 = _mm256_slli_epi16(_mm256_and_si256(rg_lit, _mm256_set1_epi16(0xF8)), 8);
   const __m256i green565 =
       _mm256_slli_epi16(_mm256_and_si256(_mm256_srli_si256(rg_lit, 8), _mm256_set1_epi16(0xFC)), 3);

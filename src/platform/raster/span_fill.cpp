@@ -612,6 +612,13 @@ PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate, Inst
     functions.span = Avx2BilinearRgb565Span(state.depth);
     return functions;
   }
+  const bool added_span_case = state.texture != nullptr && state.texture->format == TexelFormat::Rgb565 &&
+                               state.texture->power_of_two && state.bilinear && !modulate && state.blend;
+  if (set == InstructionSet::Avx2 && added_span_case) {
+    PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, false>(state);
+    functions.span = Avx2AddedBilinearRgb565Span(state.depth);
+    return functions;
+  }
   const bool modulated_points_case = state.texture != nullptr && state.texture->format == TexelFormat::Rgb565 &&
                                      state.texture->power_of_two && state.bilinear && modulate && !state.blend;
   if (set == InstructionSet::Avx2 && modulated_points_case) {

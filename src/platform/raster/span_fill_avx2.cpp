@@ -16,8 +16,9 @@
 namespace platform::raster {
 namespace {
 
-constexpr int kBits = 5;  // weight bits
-using Sampler5 = Sampler<kBits>;
+// Weight bits: 5 straight to RGB565; 7 where texels are added to the
+// target, as the SSE2 path filters those.
+constexpr int BitsFor(bool add) { return add ? 7 : 5; }
 
 // Pixels 0 to n - 1 (n <= 8) of a row in 16-bit lanes, through a buffer
 // when fewer than eight (only at a span's end).
@@ -39,21 +40,28 @@ MARIONETTE_INLINE void Store8(std::uint16_t* p, int n, __m128i v) {
 }
 
 // What the second pass needs of a group of eight pixels: the quad table
-// entries of their footprints, the weight pairs (32 - w, w) of both axes as
-// the 16-bit halves of each pixel's lane, and which pixels pass.
+// entries of their footprints, the weights of both axes and which pixels
+// pass. Straight to RGB565 the weights are pairs (32 - w, w) as the 16-bit
+// halves of each pixel's lane; added, as Lerp takes them.
 struct GroupPlan {
-  __m256i u_pairs, v_pairs;
+  __m256i u_weights, v_weights;
   __m128i pass;
   alignas(16) std::uint32_t entry[8];
 };
 
-MARIONETTE_INLINE void PlanFootprints(const Sampler5& sampler, __m256 u, __m256 v, GroupPlan& plan) {
+template <int kBits>
+MARIONETTE_INLINE void PlanFootprints(const Sampler<kBits>& sampler, __m256 u, __m256 v, GroupPlan& plan) {
   const Axis x = TexelAxis<kBits>(u, sampler.u_scale, sampler.u_last);
   const Axis y = TexelAxis<kBits>(v, sampler.v_scale, sampler.v_last);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.entry), sampler.Entries(x, y));
-  const __m256i thirty_two = _mm256_set1_epi32(32);
-  plan.u_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, x.weight), _mm256_slli_epi32(x.weight, 16));
-  plan.v_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, y.weight), _mm256_slli_epi32(y.weight, 16));
+  if constexpr (kBits == BitsFor(true)) {
+    plan.u_weights = LerpWeights(x);
+    plan.v_weights = LerpWeights(y);
+  } else {
+    const __m256i thirty_two = _mm256_set1_epi32(32);
+    plan.u_weights = _mm256_or_si256(_mm256_sub_epi32(thirty_two, x.weight), _mm256_slli_epi32(x.weight, 16));
+    plan.v_weights = _mm256_or_si256(_mm256_sub_epi32(thirty_two, y.weight), _mm256_slli_epi32(y.weight, 16));
+  }
 }
 
 // Footprints i and j of a plan in one register.
@@ -68,7 +76,7 @@ MARIONETTE_INLINE __m128i FilterRgb565(const std::uint64_t* quads, const GroupPl
   // a: pixels 0, 1 | 4, 5; b: pixels 2, 3 | 6, 7 (each half as the SSE2 path has them).
   const __m256i a = _mm256_set_m128i(FetchPair(quads, plan, 4, 5), FetchPair(quads, plan, 0, 1));
   const __m256i b = _mm256_set_m128i(FetchPair(quads, plan, 6, 7), FetchPair(quads, plan, 2, 3));
-  const __m256i u_pairs = plan.u_pairs, v_pairs = plan.v_pairs;
+  const __m256i u_pairs = plan.u_weights, v_pairs = plan.v_weights;
   const __m256i u_a = _mm256_unpacklo_epi32(u_pairs, u_pairs), u_b = _mm256_unpackhi_epi32(u_pairs, u_pairs);
   const auto filter = [&](__m256i channel_a, __m256i channel_b) {
     const __m256i rows =
@@ -87,6 +95,22 @@ MARIONETTE_INLINE __m128i FilterRgb565(const std::uint64_t* quads, const GroupPl
   return PackTo16(pixel);
 }
 
+// Filtered texels added to eight pixels of the target (`old`), each channel
+// saturating at 255, as RGB565: the SSE2 path's blend of opaque texels.
+MARIONETTE_INLINE __m128i AddTo(__m128i old, const Filtered& texels) {
+  // Red | green and blue of the eight pixels in order.
+  const __m256i rg = _mm256_permute4x64_epi64(texels.rg, 0xD8);
+  const __m128i blue = _mm256_castsi256_si128(_mm256_permute4x64_epi64(texels.blue, 0x08));
+  const __m256i old_rg = _mm256_set_m128i(_mm_and_si128(_mm_srli_epi16(old, 3), _mm_set1_epi16(0xFC)),
+                                          _mm_and_si128(_mm_srli_epi16(old, 8), _mm_set1_epi16(0xF8)));
+  const __m128i old_blue = _mm_and_si128(_mm_slli_epi16(old, 3), _mm_set1_epi16(0xF8));
+  const __m256i sum_rg = _mm256_min_epi16(_mm256_add_epi16(old_rg, rg), _mm256_set1_epi16(255));
+  const __m128i sum_blue = _mm_min_epi16(_mm_add_epi16(old_blue, blue), _mm_set1_epi16(255));
+  const __m128i red = _mm_slli_epi16(_mm_and_si128(_mm256_castsi256_si128(sum_rg), _mm_set1_epi16(0xF8)), 8);
+  const __m128i green = _mm_slli_epi16(_mm_and_si128(_mm256_extracti128_si256(sum_rg, 1), _mm_set1_epi16(0xFC)), 3);
+  return _mm_or_si128(_mm_or_si128(red, green), _mm_srli_epi16(sum_blue, 3));
+}
+
 // Two four-pixel groups side by side: lower half = group k, upper = k + 1.
 MARIONETTE_INLINE __m256 Pair(__m128 group) { return _mm256_castps128_ps256(group); }
 
@@ -98,7 +122,7 @@ MARIONETTE_INLINE __m256 Advance(__m256 v, __m256 step4) {
   return _mm256_add_ps(_mm256_add_ps(v, step4), step4);
 }
 
-template <DepthMode kDepth>
+template <DepthMode kDepth, bool kAdd>
 void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const Attributes& start) {
   const Target& target = context.target;
   std::uint16_t* colour_row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
@@ -106,7 +130,7 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
                                  ? nullptr
                                  : target.depth + static_cast<std::ptrdiff_t>(y) * target.depth_pitch;
   const Attributes& d = context.step_x;
-  const Sampler5 sampler(context.texture);
+  const Sampler<BitsFor(kAdd)> sampler(context.texture);
 
   // The first two groups exactly as the SSE2 path starts and steps them.
   const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
@@ -149,8 +173,18 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   const auto shade_group = [&](int x, int n, const GroupPlan& plan) __attribute__((always_inline)) {
     const int mask = _mm_movemask_epi8(plan.pass);
     if (mask == 0) return;  // all hidden: no filtering
-    const __m128i pixels = FilterRgb565(sampler.quads, plan);
-    Store8(colour_row + x, n, mask == 0xFFFF ? pixels : Select(plan.pass, pixels, Load8(colour_row + x, n)));
+    if constexpr (kAdd) {
+      const Footprints footprints = Fetch(sampler.quads, plan.entry);
+      const __m256i any = _mm256_or_si256(_mm256_or_si256(footprints.q[0], footprints.q[1]),
+                                          _mm256_or_si256(footprints.q[2], footprints.q[3]));
+      if (_mm256_testz_si256(any, any)) return;  // adding black (most of the title) changes nothing
+      const __m128i old = Load8(colour_row + x, n);
+      const __m128i pixels = AddTo(old, Filter(footprints, plan.u_weights, plan.v_weights));
+      Store8(colour_row + x, n, Select(plan.pass, pixels, old));
+    } else {
+      const __m128i pixels = FilterRgb565(sampler.quads, plan);
+      Store8(colour_row + x, n, mask == 0xFFFF ? pixels : Select(plan.pass, pixels, Load8(colour_row + x, n)));
+    }
   };
   const auto advance = [&] {
     depth = _mm256_add_epi32(depth, depth_step8);
@@ -187,13 +221,18 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
 
 }  // namespace
 
-SpanFunction Avx2BilinearRgb565Span(DepthMode depth) {
+template <bool kAdd>
+SpanFunction SpanFor(DepthMode depth) {
   switch (depth) {
-    case DepthMode::Off: return FillSpan<DepthMode::Off>;
-    case DepthMode::Test: return FillSpan<DepthMode::Test>;
+    case DepthMode::Off: return FillSpan<DepthMode::Off, kAdd>;
+    case DepthMode::Test: return FillSpan<DepthMode::Test, kAdd>;
     case DepthMode::TestWrite: break;
   }
-  return FillSpan<DepthMode::TestWrite>;
+  return FillSpan<DepthMode::TestWrite, kAdd>;
 }
+
+SpanFunction Avx2BilinearRgb565Span(DepthMode depth) { return SpanFor<false>(depth); }
+
+SpanFunction Avx2AddedBilinearRgb565Span(DepthMode depth) { return SpanFor<true>(depth); }
 
 }  // namespace platform::raster

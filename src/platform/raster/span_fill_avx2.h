@@ -11,4 +11,8 @@ namespace platform::raster {
 // (BestInstructionSet() says so).
 SpanFunction Avx2BilinearRgb565Span(DepthMode depth);
 
+// The same, the texels added to the target (the title picture), filtered as
+// the SSE2 path filters texels it adds.
+SpanFunction Avx2AddedBilinearRgb565Span(DepthMode depth);
+
 }  // namespace platform::raster

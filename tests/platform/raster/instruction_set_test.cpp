@@ -21,19 +21,23 @@ struct Buffers {
   Target Surface() { return {colour.data(), kWidth, kWidth, kHeight, depth.data(), kWidth}; }
 };
 
-class InstructionSets : public ::testing::TestWithParam<DepthMode> {};
-
-TEST_P(InstructionSets, Avx2SpansMatchSse2Spans) {
-  if (BestInstructionSet() != InstructionSet::Avx2) GTEST_SKIP() << "no AVX2 here";
+// Spans of every length over a texture with black 8 x 8 blocks (whose
+// footprints add nothing), depths around the span's.
+void SpansMatch(DepthMode depth, bool added) {
+  SCOPED_TRACE(added ? "added" : "straight");
   std::mt19937 random(7);
   std::vector<std::uint16_t> texels(64 * 64);
-  for (auto& t : texels) t = static_cast<std::uint16_t>(random());
+  for (int i = 0; i < 64 * 64; ++i) {
+    const bool black = (i % 64 / 8 + i / 64 / 8) % 2 == 0;
+    texels[static_cast<std::size_t>(i)] = black ? 0 : static_cast<std::uint16_t>(random());
+  }
   TextureQuads quads(64, 64, TexelFormat::Rgb565);
   quads.Build(texels.data(), 64);
   PixelState state;
   state.texture = &quads.View();
   state.bilinear = true;
-  state.depth = GetParam();
+  state.depth = depth;
+  state.blend = added;
   const SpanFunction sse2 = SelectPixelFunctions(state, false, InstructionSet::Sse2).span;
   const SpanFunction avx2 = SelectPixelFunctions(state, false, InstructionSet::Avx2).span;
   ASSERT_NE(sse2, avx2);
@@ -68,6 +72,14 @@ TEST_P(InstructionSets, Avx2SpansMatchSse2Spans) {
     ASSERT_EQ(a.colour, b.colour) << "round " << round << ", pixels " << x_begin << " to " << x_end;
     ASSERT_EQ(a.depth, b.depth) << "round " << round;
   }
+}
+
+class InstructionSets : public ::testing::TestWithParam<DepthMode> {};
+
+// Straight to the target, and added to it (the title picture).
+TEST_P(InstructionSets, Avx2SpansMatchSse2Spans) {
+  if (BestInstructionSet() != InstructionSet::Avx2) GTEST_SKIP() << "no AVX2 here";
+  for (const bool added : {false, true}) SpansMatch(GetParam(), added);
 }
 
 TEST_P(InstructionSets, Avx2PointsMatchSse2Points) {
