@@ -29,6 +29,9 @@ struct TextureView {
   int height = 0;
   TexelFormat format = TexelFormat::Rgb565;
   bool power_of_two = false;  // both sizes: wrapping is then a mask
+  // Per row of the quad table, 1 where all its entries are zero (black and
+  // transparent footprints); may be null.
+  const std::uint8_t* black_rows = nullptr;
 };
 
 enum class DepthMode { Off, Test, TestWrite };  // the test is less-or-equal

@@ -111,6 +111,19 @@ MARIONETTE_INLINE __m128i AddTo(__m128i old, const Filtered& texels) {
   return _mm_or_si128(_mm_or_si128(red, green), _mm_srli_epi16(sum_blue, 3));
 }
 
+// A span facing the screen with v constant along it (as the title's are)
+// reads a single row of footprints, that of its first pixel: where that row
+// is black, adding the texels leaves every pixel as it is. `v_rhw` and `w`
+// are the first two groups'.
+template <int kBits>
+MARIONETTE_INLINE bool AddsNothing(const SpanContext& context, const Sampler<kBits>& sampler, __m256 v_rhw,
+                                   __m256 w) {
+  const Attributes& d = context.step_x;
+  if (d.rhw != 0 || d.v_rhw != 0 || context.texture.black_rows == nullptr) return false;
+  const Axis y = TexelAxis<kBits>(_mm256_mul_ps(v_rhw, w), sampler.v_scale, sampler.v_last);
+  return context.texture.black_rows[_mm256_cvtsi256_si32(y.texel) + 1] != 0;
+}
+
 // Two four-pixel groups side by side: lower half = group k, upper = k + 1.
 MARIONETTE_INLINE __m256 Pair(__m128 group) { return _mm256_castps128_ps256(group); }
 
@@ -155,17 +168,23 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
                                                _mm_add_epi32(depth_step4, depth_step4));
 
   const __m128i lane_index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  // Pixels x to x + n - 1 (n <= 8): depth test and depth stores, then the
-  // plan of their texel footprints; `w` is 1 / rhw of these pixels.
-  const auto plan_group = [&](int x, int n, __m256 w, GroupPlan& plan) __attribute__((always_inline)) {
-    plan.pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
+  // Pixels x to x + n - 1 (n <= 8): depth test and depth stores; gives
+  // which pixels pass.
+  const auto test_depth = [&](int x, int n) __attribute__((always_inline)) {
+    __m128i pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
     if constexpr (kDepth != DepthMode::Off) {
       const __m128i units = PackTo16(_mm256_srai_epi32(depth, 14));
       const __m128i stored = Load8(depth_row + x, n);
       const __m128i nearer_or_equal = _mm_cmpeq_epi16(_mm_min_epu16(units, stored), units);
-      plan.pass = _mm_and_si128(nearer_or_equal, plan.pass);
-      if constexpr (kDepth == DepthMode::TestWrite) Store8(depth_row + x, n, Select(plan.pass, units, stored));
+      pass = _mm_and_si128(nearer_or_equal, pass);
+      if constexpr (kDepth == DepthMode::TestWrite) Store8(depth_row + x, n, Select(pass, units, stored));
     }
+    return pass;
+  };
+  // The same, then the plan of their texel footprints; `w` is 1 / rhw of
+  // these pixels.
+  const auto plan_group = [&](int x, int n, __m256 w, GroupPlan& plan) __attribute__((always_inline)) {
+    plan.pass = test_depth(x, n);
     // Every position is inside the quad table (wrapping is a mask), so hidden
     // pixels are planned too rather than branched around.
     PlanFootprints(sampler, _mm256_mul_ps(u_rhw.value, w), _mm256_mul_ps(v_rhw.value, w), plan);
@@ -196,6 +215,17 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   // not part of the group's own chain of work.
   const auto reciprocal = [](__m256 v) { return _mm256_div_ps(_mm256_set1_ps(1.0f), v); };
   __m256 w = reciprocal(rhw.value);
+  if constexpr (kAdd) {
+    if (AddsNothing(context, sampler, v_rhw.value, w)) {
+      if constexpr (kDepth == DepthMode::TestWrite) {
+        for (int x = x_begin; x < x_end; x += 8) {
+          test_depth(x, std::min(8, x_end - x));
+          depth = _mm256_add_epi32(depth, depth_step8);
+        }
+      }
+      return;
+    }
+  }
   // The span goes in chunks, each in two passes: first the arithmetic of
   // every group (attributes, divide, depth, texel positions), then the texel
   // loads and filtering. Each pass keeps fewer values in registers than the

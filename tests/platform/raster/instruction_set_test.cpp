@@ -21,14 +21,14 @@ struct Buffers {
   Target Surface() { return {colour.data(), kWidth, kWidth, kHeight, depth.data(), kWidth}; }
 };
 
-// Spans of every length over a texture with black 8 x 8 blocks (whose
-// footprints add nothing), depths around the span's.
+// Spans of every length over a texture with black 8 x 8 blocks and black
+// rows 16 to 31 (whose footprints add nothing), depths around the span's.
 void SpansMatch(DepthMode depth, bool added) {
   SCOPED_TRACE(added ? "added" : "straight");
   std::mt19937 random(7);
   std::vector<std::uint16_t> texels(64 * 64);
   for (int i = 0; i < 64 * 64; ++i) {
-    const bool black = (i % 64 / 8 + i / 64 / 8) % 2 == 0;
+    const bool black = (i % 64 / 8 + i / 64 / 8) % 2 == 0 || (i / 64 >= 16 && i / 64 < 32);
     texels[static_cast<std::size_t>(i)] = black ? 0 : static_cast<std::uint16_t>(random());
   }
   TextureQuads quads(64, 64, TexelFormat::Rgb565);
@@ -58,9 +58,12 @@ void SpansMatch(DepthMode depth, bool added) {
     // Every fifth span may reach depths below 0 or beyond 1, which saturate.
     const float z = round % 5 == 0 ? uniform(-0.05f, 1.05f) : uniform(0.45f, 0.55f);
     const Attributes start{z, rhw, uniform(-3, 3) * rhw, uniform(-3, 3) * rhw};
-    // Every fourth span steps rhw through zero: infinite and undefined coordinates.
-    const float rhw_step = round % 4 == 0 ? -rhw / 10 : uniform(-0.01f, 0.01f);
-    const Attributes step{uniform(-0.004f, 0.004f), rhw_step, uniform(-0.2f, 0.2f), uniform(-0.2f, 0.2f)};
+    // Every fourth span steps rhw through zero: infinite and undefined
+    // coordinates; every third faces the screen with v constant along it.
+    const bool facing = round % 3 == 0;
+    const float rhw_step = facing ? 0.0f : round % 4 == 0 ? -rhw / 10 : uniform(-0.01f, 0.01f);
+    const float v_step = facing ? 0.0f : uniform(-0.2f, 0.2f);
+    const Attributes step{uniform(-0.004f, 0.004f), rhw_step, uniform(-0.2f, 0.2f), v_step};
     SpanContext context;
     context.texture = quads.View();
     context.step_x = step;
