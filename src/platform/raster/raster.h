@@ -91,8 +91,9 @@ struct PixelFunctions {
   PointFunction points;
 };
 
-// SSE2 is the x86-64 baseline; where AVX2 runs, the most common span (see
-// span_fill_avx2.h) is filled eight pixels at a time, with the same pixels.
+// SSE2 is the x86-64 baseline; where AVX2 runs, the most common spans (see
+// span_fill_avx2.h) are filled eight pixels at a time and the most common
+// points (points_avx2.h) two groups at a time, with the same pixels.
 enum class InstructionSet { Sse2, Avx2 };
 
 // The widest set this processor runs.

@@ -1,8 +1,12 @@
 // The back end: fills a row of pixels (or four pixels of a line), four at a
-// time with SSE2; span_fill_avx2.cpp has the commonest span eight-wide. Per
-// group of four: depth test, perspective divide, wrapped texel positions, one load
-// per pixel of its 2 x 2 texel footprint, bilinear weights, modulation by the
-// flat diffuse colour, additive blending, RGB565 packing and masked stores.
+// time with SSE2; span_fill_avx2.cpp has the commonest spans eight-wide and
+// points_avx2.cpp the commonest points two groups at a time. Per group of
+// four: depth test, perspective divide, wrapped texel positions, one load per
+// pixel of its 2 x 2 texel footprint, bilinear weights, modulation by the flat
+// diffuse colour, additive blending, RGB565 packing and masked stores. Points
+// go in chunks: the texels of every group of a chunk are located and asked of
+// the cache before the groups are shaded in order, so that the loads of a
+// line's scattered pixels overlap.
 //
 // Colour channels travel as 16-bit lanes in 0..255: one register holds red
 // (lanes 0-3) and green (lanes 4-7) of four pixels, another blue and alpha.
@@ -604,29 +608,24 @@ InstructionSet BestInstructionSet() {
 }
 
 PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate, InstructionSet set) {
-  const bool eight_wide_case = state.texture != nullptr && state.texture->format == TexelFormat::Rgb565 &&
-                               state.texture->power_of_two && state.bilinear && !modulate && !state.blend;
-  if (set == InstructionSet::Avx2 && eight_wide_case) {
-    // Lines keep the four-pixel pipeline: their pixels come four at a time.
-    PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, false>(state);
-    functions.span = Avx2BilinearRgb565Span(state.depth);
-    return functions;
-  }
-  const bool added_span_case = state.texture != nullptr && state.texture->format == TexelFormat::Rgb565 &&
-                               state.texture->power_of_two && state.bilinear && !modulate && state.blend;
-  if (set == InstructionSet::Avx2 && added_span_case) {
-    PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, false>(state);
-    functions.span = Avx2AddedBilinearRgb565Span(state.depth);
-    return functions;
-  }
-  const bool modulated_points_case = state.texture != nullptr && state.texture->format == TexelFormat::Rgb565 &&
-                                     state.texture->power_of_two && state.bilinear && modulate && !state.blend;
-  if (set == InstructionSet::Avx2 && modulated_points_case) {
-    PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, true>(state);
-    functions.points = Avx2ModulatedBilinearRgb565Points(state.depth);
-    return functions;
-  }
   if (state.texture == nullptr) return WithDepth<Texturing::None, false, false, false>(state);
+  const TextureView& texture = *state.texture;
+  const bool bilinear_rgb565 = texture.format == TexelFormat::Rgb565 && texture.power_of_two && state.bilinear;
+  if (set == InstructionSet::Avx2 && bilinear_rgb565) {
+    // Eight-wide where AVX2 has a path: spans of unmodulated texels, straight
+    // or added (lines keep the four-pixel pipeline: their pixels come four
+    // at a time), and points of modulated ones not blended.
+    if (!modulate) {
+      PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, false>(state);
+      functions.span = state.blend ? Avx2AddedBilinearRgb565Span(state.depth) : Avx2BilinearRgb565Span(state.depth);
+      return functions;
+    }
+    if (!state.blend) {
+      PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, true>(state);
+      functions.points = Avx2ModulatedBilinearRgb565Points(state.depth);
+      return functions;
+    }
+  }
   if (state.texture->format == TexelFormat::Argb4444) {
     return Textured<Texturing::Argb4444>(state, modulate);
   }

@@ -1,11 +1,15 @@
-// Eight pixels at a time: the SSE2 fast path (span_fill.cpp,
-// SampleBilinearRgb565 and its span) in 256-bit registers. Every lane does
-// the same float operations as there and integer operations with the same
-// results (unsigned packs and compares where SSE2 moves values down by 32768
-// to use signed ones); the attributes are stepped as there too (each half of
-// a register is one four-pixel group, the upper one step of four ahead of
-// the lower), so the pixels are equal. Compiled for AVX2, as points_avx2.cpp
-// is; what both use is in avx2_sampling.h.
+// Eight pixels at a time: the SSE2 spans of unmodulated bilinear RGB565
+// (span_fill.cpp: FilterBilinearRgb565 straight to the target, Filter and
+// the additive blend onto it) in 256-bit registers. Every lane does the same
+// float operations as there and integer operations with the same results
+// (unsigned packs and compares where SSE2 moves values down by 32768 to use
+// signed ones); the attributes are stepped as there too (each half of a
+// register is one four-pixel group, the upper one step of four ahead of the
+// lower), so the pixels are equal. Added spans skip what adds nothing: eight
+// black footprints, or a whole span facing the screen along a black row of
+// the quad table (the title's black bands), where only its depths are
+// written. Compiled for AVX2, as points_avx2.cpp is; what both use is in
+// avx2_sampling.h.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
