@@ -12,7 +12,6 @@
 // avx2_sampling.h.
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "platform/raster/avx2_sampling.h"
 #include "platform/raster/span_fill_avx2.h"
@@ -24,13 +23,23 @@ namespace {
 // target, as the SSE2 path filters those.
 constexpr int BitsFor(bool add) { return add ? 7 : 5; }
 
-// Pixels 0 to n - 1 (n <= 8) of a row in 16-bit lanes, through a buffer
-// when fewer than eight (only at a span's end).
+// Pixels 0 to n - 1 (n <= 8) of a row in 16-bit lanes, the others zero.
+// Fewer than eight (only at a span's end) go as masked loads and stores of
+// whole 32-bit pairs and the odd last pixel on its own: nothing past the
+// row's end is touched.
+MARIONETTE_INLINE __m128i PairsBelow(int n) {
+  return _mm_cmpgt_epi32(_mm_set1_epi32(n / 2), _mm_setr_epi32(0, 1, 2, 3));
+}
+
 MARIONETTE_INLINE __m128i Load8(const std::uint16_t* p, int n) {
   if (n == 8) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  alignas(16) std::uint16_t buffer[8] = {};
-  std::memcpy(buffer, p, sizeof(std::uint16_t) * static_cast<std::size_t>(n));
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(buffer));
+  __m128i v = _mm_maskload_epi32(reinterpret_cast<const int*>(p), PairsBelow(n));
+  if (n % 2 != 0) {
+    const __m128i last = _mm_cmpeq_epi16(_mm_set1_epi16(static_cast<short>(n - 1)),
+                                         _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    v = _mm_or_si128(v, _mm_and_si128(last, _mm_set1_epi16(static_cast<short>(p[n - 1]))));
+  }
+  return v;
 }
 
 MARIONETTE_INLINE void Store8(std::uint16_t* p, int n, __m128i v) {
@@ -38,9 +47,12 @@ MARIONETTE_INLINE void Store8(std::uint16_t* p, int n, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
     return;
   }
-  alignas(16) std::uint16_t buffer[8];
-  _mm_store_si128(reinterpret_cast<__m128i*>(buffer), v);
-  std::memcpy(p, buffer, sizeof(std::uint16_t) * static_cast<std::size_t>(n));
+  _mm_maskstore_epi32(reinterpret_cast<int*>(p), PairsBelow(n), v);
+  if (n % 2 != 0) {
+    alignas(16) std::uint16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+    p[n - 1] = lanes[n - 1];
+  }
 }
 
 // What the second pass needs of a group of eight pixels: the quad table
