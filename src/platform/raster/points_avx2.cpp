@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/errors.h"
 #include "platform/raster/avx2_sampling.h"
 #include "platform/raster/points_avx2.h"
 
@@ -152,9 +153,21 @@ MARIONETTE_INLINE void StoreColour(const Target& target, const PairPlan& plan, i
   Scatter(target.pixels, at, mask == 0xFF ? pixels : Select(pass, pixels, Gather(target.pixels, at)));
 }
 
+// Pixel offsets are 32-bit lanes: exact for buffers of up to 2^31 pixels
+// (the device's largest surface has 2^24).
+MARIONETTE_INLINE void CheckOffsetsFit(const Target& target, DepthMode depth) {
+  const auto fits = [&target](int pitch) {
+    return static_cast<std::int64_t>(pitch) * target.height <= std::int64_t{1} << 31;
+  };
+  if (!fits(target.pitch) || (depth != DepthMode::Off && !fits(target.depth_pitch))) {
+    throw core::Overflow("a target of more than 2^31 pixels for the AVX2 point pipeline");
+  }
+}
+
 template <DepthMode kDepth>
 void FillPoints(const SpanContext& context, const PointGroup* groups, int count) {
   const Target& target = context.target;
+  CheckOffsetsFit(target, kDepth);
   const Sampler<kBits> sampler(context.texture);
   constexpr int kChunkPairs = 8;
   PairPlan plans[kChunkPairs];

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "core/errors.h"
 #include "platform/raster/raster.h"
 #include "platform/raster/texture_quads.h"
 
@@ -145,6 +146,25 @@ TEST_P(InstructionSets, Avx2PointsMatchSse2Points) {
     ASSERT_EQ(a.colour, b.colour) << "round " << round << ", " << count << " groups";
     ASSERT_EQ(a.depth, b.depth) << "round " << round;
   }
+}
+
+// Its offsets are 32-bit: a target of more than 2^31 pixels is refused before
+// any pixel is touched (the buffer here is read at offset 0 alone).
+TEST(Avx2Points, RefuseTargetsTooLargeForTheirOffsets) {
+  if (BestInstructionSet() != InstructionSet::Avx2) GTEST_SKIP() << "no AVX2 here";
+  TextureQuads quads(4, 4, TexelFormat::Rgb565);
+  PixelState state;
+  state.texture = &quads.View();
+  state.bilinear = true;
+  const PointFunction points = SelectPixelFunctions(state, true, InstructionSet::Avx2).points;
+  PointGroup group{};
+  SpanContext context;
+  context.texture = quads.View();
+  std::uint16_t pixel = 0;
+  context.target = {&pixel, 1 << 16, 1, (1 << 15) + 1, nullptr, 0};
+  EXPECT_THROW(points(context, &group, 1), core::Overflow);
+  context.target.height = 1 << 15;
+  EXPECT_NO_THROW(points(context, &group, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(DepthModes, InstructionSets,
