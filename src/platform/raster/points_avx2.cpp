@@ -28,9 +28,9 @@ constexpr int kBits = 7;  // weight bits, as the SSE2 path's for modulated texel
 // each register (or the first four lanes) is the first group, the upper half
 // the second.
 struct PairPlan {
-  __m256i wu, wv;                // weights x 256, each group's four twice per half
-  __m256i factor_rg, factor_b;   // diffuse channel + 1: red | green, blue
-  __m128i depth;                 // 16-bit depths, both groups
+  __m256i wu, wv;               // weights x 256, each group's four twice per half
+  __m256i factor_rg, factor_b;  // diffuse channel + 1: red | green, blue
+  __m128i depth;                // 16-bit depths, both groups
   alignas(32) std::uint32_t entry[8];
   alignas(32) std::int32_t colour_at[8], depth_at[8];  // pixel offsets into the buffers
 };
@@ -61,6 +61,7 @@ MARIONETTE_INLINE void SplitDiffuse(std::uint32_t first, std::uint32_t second, P
   plan.factor_b = _mm256_shuffle_epi8(plus_one, blue);
 }
 
+// The first pass for two groups (the same one twice for an odd last group).
 template <DepthMode kDepth>
 MARIONETTE_INLINE void PlanPair(const Sampler<kBits>& sampler, const Target& target, const PointGroup& first,
                                 const PointGroup& second, PairPlan& plan) {
@@ -106,7 +107,7 @@ MARIONETTE_INLINE __m128i Gather(const std::uint16_t* buffer, const std::int32_t
   return _mm_insert_epi16(v, buffer[at[3]], 3);
 }
 
-// In lane order, so that a lane repeating another stores the same value last.
+// Lanes 0 to 3 to offsets at[0] to at[3] (a lane repeating another holds its value).
 MARIONETTE_INLINE void Scatter(std::uint16_t* buffer, const std::int32_t* at, __m128i v) {
   buffer[at[0]] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 0));
   buffer[at[1]] = static_cast<std::uint16_t>(_mm_extract_epi16(v, 1));
@@ -145,6 +146,7 @@ MARIONETTE_INLINE __m256i Shade(const std::uint64_t* quads, const PairPlan& plan
   return _mm256_or_si256(_mm256_or_si256(red565, green565), _mm256_srli_epi16(blue_lit, 3));
 }
 
+// The colours of one group of a pair (`half` 0 or 1) where its pixels pass.
 MARIONETTE_INLINE void StoreColour(const Target& target, const PairPlan& plan, int half, __m128i pass,
                                    __m128i pixels) {
   const int mask = _mm_movemask_epi8(pass);

@@ -117,7 +117,7 @@ TEST_P(InstructionSets, Avx2PointsMatchSse2Points) {
       PointGroup& group = groups[static_cast<std::size_t>(g)];
       group.diffuse = random() % 4 == 0 ? 0xFFFFFFFF : static_cast<std::uint32_t>(random());
       for (int lane = 0; lane < 4; ++lane) {
-        // Every third lane after the first repeats the one before, as at a line's end.
+        // About a third of the lanes after the first repeat the one before, as at a line's end.
         const int from = lane > 0 && random() % 3 == 0 ? lane - 1 : lane;
         const float rhw = uniform(0.05f, 2.0f);
         group.x[lane] = static_cast<int>(random() % kSide);
