@@ -1,5 +1,6 @@
 // One whole frame of the program (all its steps, text and the flip to the
-// offscreen window) in each render mode, and the character's transforms.
+// offscreen window) in each render mode, after a sleep as in the running
+// demo (with an arithmetic control), and the character's transforms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -47,6 +48,24 @@ void BM_WholeFrameAfterSleep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeFrameAfterSleep)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The control for the one above: arithmetic of about a frame's length that
+// touches no memory, after the same sleep. If it takes as long as back to
+// back, the frame's extra cost after a sleep is memory, not clocks.
+void BM_ArithmeticAfterSleep(benchmark::State& state) {
+  const bool sleep = state.range(0) != 0;
+  for (auto _ : state) {
+    if (sleep) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(std::chrono::microseconds(16667 - 1000));
+      state.ResumeTiming();
+    }
+    double x = 1;
+    for (int i = 0; i < 120000; ++i) x = x * 1.0000001 + 1e-9;
+    benchmark::DoNotOptimize(x);
+  }
+}
+BENCHMARK(BM_ArithmeticAfterSleep)->Arg(0)->Arg(1)->ArgName("sleep")->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_CharacterTransforms12Bones(benchmark::State& state) {
   SetUpProgramOnce();

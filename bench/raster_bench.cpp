@@ -3,12 +3,14 @@
 // wireframe of many small triangles.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "allocation_counter.h"
 #include "platform/raster/front_end.h"
 #include "platform/raster/texture_quads.h"
+#include "platform/raster/triangle_setup.h"
 
 namespace {
 
@@ -135,5 +137,34 @@ void BM_WireframeSmallTriangles(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::int64_t(indices.size()));  // edges
 }
 BENCHMARK(BM_WireframeSmallTriangles)->Arg(0)->Arg(1)->ArgName("jittered")->Unit(benchmark::kMicrosecond);
+
+// The line set-up alone: 3300 short lines (2 to 10 pixels, every
+// direction, inside the target, as the character's wireframe) handed to a
+// back end that only looks at the last pixel of each call.
+std::int32_t point_sink = 0;
+void CountPoints(const SpanContext&, const PointGroup* groups, int count) {
+  point_sink += groups[count - 1].x[3];
+}
+
+void BM_LineSetUp(benchmark::State& state) {
+  std::vector<ScreenLine> lines;
+  std::uint32_t hash = 1;
+  const auto next = [&] { return float((hash = hash * 1664525u + 1013904223u) >> 8) / float(1 << 24); };
+  for (int i = 0; i < 3300; ++i) {
+    const float x = 50 + 540 * next(), y = 50 + 380 * next(), angle = 6.2831853f * next();
+    const float length = 1 + 8 * next();
+    const Attributes at{next(), 0.5f + next(), next(), next()};
+    lines.push_back({{x, y, at}, {x + length * std::cos(angle), y + length * std::sin(angle), at},
+                     0xFF000000u | hash});
+  }
+  const Scissor scissor{0, 0, kWidth, kHeight};
+  SpanContext context;
+  for (auto _ : state) {
+    DrawLines(context, CountPoints, scissor, lines);
+    benchmark::DoNotOptimize(point_sink);
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(lines.size()));
+}
+BENCHMARK(BM_LineSetUp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,10 +13,7 @@ struct Sse2Doubles {
   };
 
   static D Set(double x) { return {_mm_set1_pd(x), _mm_set1_pd(x)}; }
-  static D AllOnes(bool set) {
-    const __m128d v = _mm_castsi128_pd(_mm_set1_epi32(set ? -1 : 0));
-    return {v, v};
-  }
+  static D FromFloats(__m128 v) { return {_mm_cvtps_pd(v), _mm_cvtps_pd(_mm_movehl_ps(v, v))}; }
   static D FromInts(__m128i v) {
     return {_mm_cvtepi32_pd(v), _mm_cvtepi32_pd(_mm_unpackhi_epi64(v, v))};
   }
@@ -28,8 +25,25 @@ struct Sse2Doubles {
   static D Max(D a, D b) { return {_mm_max_pd(a.low, b.low), _mm_max_pd(a.high, b.high)}; }
   static D And(D a, D b) { return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)}; }
   static D Or(D a, D b) { return {_mm_or_pd(a.low, b.low), _mm_or_pd(a.high, b.high)}; }
+  static D AndNot(D a, D b) { return {_mm_andnot_pd(a.low, b.low), _mm_andnot_pd(a.high, b.high)}; }
+  static D LessOrEqual(D a, D b) { return {_mm_cmple_pd(a.low, b.low), _mm_cmple_pd(a.high, b.high)}; }
+  static D GreaterOrEqual(D a, D b) { return {_mm_cmpge_pd(a.low, b.low), _mm_cmpge_pd(a.high, b.high)}; }
+  static D Equal(D a, D b) { return {_mm_cmpeq_pd(a.low, b.low), _mm_cmpeq_pd(a.high, b.high)}; }
+  static int SignBits(D v) { return _mm_movemask_pd(v.low) | _mm_movemask_pd(v.high) << 2; }
+
+  static void Store(double* to, D v) {
+    _mm_store_pd(to, v.low);
+    _mm_store_pd(to + 2, v.high);
+  }
 
   static __m128 ToFloats(D v) { return _mm_movelh_ps(_mm_cvtpd_ps(v.low), _mm_cvtpd_ps(v.high)); }
+
+  static __m128i Min(__m128i a, __m128i b) { return Select(_mm_cmpgt_epi32(a, b), b, a); }
+  static __m128i Max(__m128i a, __m128i b) { return Select(_mm_cmpgt_epi32(a, b), a, b); }
+  // `mask` all ones or all zeros per lane.
+  static __m128i Select(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  }
 
   static __m128i Truncate(D x) {
     return _mm_unpacklo_epi64(_mm_cvttpd_epi32(x.low), _mm_cvttpd_epi32(x.high));

@@ -119,6 +119,27 @@ TEST_P(LineSteps, MatchTheRuleOneStepAtATime) {
   EXPECT_GT(pixels, 100000);  // the lines mostly cross the scissor
 }
 
+// Ends that are not numbers, infinite or far beyond any screen: whatever
+// such a line gives, it stays inside the scissor.
+TEST_P(LineSteps, OddEndsStayInsideTheScissor) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  const float odd[] = {nan, inf, -inf, 1e19f, -1e19f, 1e30f, 3e9f, -0x1p31f};
+  const Scissor scissor{3, 2, 29, 21};
+  std::vector<ScreenLine> lines;
+  for (const float value : odd) {
+    for (const float other : {2.5f, 10.0f, 40.0f}) {
+      lines.push_back({{other, 10, {}}, {value, 5.75f, {}}, 0});
+      lines.push_back({{12, other, {}}, {7.25f, value, {}}, 0});
+      lines.push_back({{value, other, {}}, {-value, 2 * other, {}}, 0});
+      lines.push_back({{other, value, {}}, {other + 4, 1e19f, {}}, 0});
+    }
+  }
+  for (const Pixel& p : Drawn(lines, scissor, GetParam())) {
+    EXPECT_TRUE(p.x >= scissor.x0 && p.x < scissor.x1 && p.y >= scissor.y0 && p.y < scissor.y1)
+        << p.x << ", " << p.y;
+  }
+}
+
 TEST_P(LineSteps, EmptyScissorDrawsNothing) {
   const std::vector<ScreenLine> line = {{{1, 1, {}}, {20, 9, {}}, 0xFFFFFFFF}};
   EXPECT_TRUE(Drawn(line, Scissor{5, 5, 5, 30}, GetParam()).empty());
