@@ -67,6 +67,33 @@ void BM_FillTexturedBilinearDepth(benchmark::State& state) {
 }
 BENCHMARK(BM_FillTexturedBilinearDepth)->Unit(benchmark::kMillisecond);
 
+// A 192 x 96 picture facing the screen in the lower-left corner, added to
+// the target (as the program's title): a 256 x 128 texture, black but for a
+// band across its middle third.
+void BM_AddedOverlay(benchmark::State& state) {
+  Scene scene;
+  TextureQuads title{256, 128, TexelFormat::Rgb565};
+  std::vector<std::uint16_t> texels(256 * 128, 0);
+  for (std::size_t i = 256 * 43; i < 256 * 85; ++i) texels[i] = std::uint16_t(i * 2654435761u >> 16);
+  title.Build(texels.data(), 256);
+  scene.draw.pixels.texture = &title.View();
+  scene.draw.pixels.blend = true;
+  scene.draw.cull = Cull::None;
+  const Record quad[4] = {{0, 384, 0, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0},
+                          {192, 384, 0, 1, 0xFFFFFFFF, 0xFFFFFFFF, 1, 0},
+                          {0, 480, 0, 1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 1},
+                          {192, 480, 0, 1, 0xFFFFFFFF, 0xFFFFFFFF, 1, 1}};
+  const Target target = scene.Surface();
+  const std::size_t allocations = AllocationCount();
+  for (auto _ : state) {
+    scene.front_end.Draw(target, scene.draw, Primitive::TriangleStrip, quad, 4, nullptr, 0);
+    benchmark::DoNotOptimize(scene.colour.data());
+  }
+  state.counters["allocations"] = double(AllocationCount() - allocations);
+  state.SetItemsProcessed(state.iterations() * 192 * 96);
+}
+BENCHMARK(BM_AddedOverlay)->Unit(benchmark::kMicrosecond);
+
 // The wireframe of a grid of small cells (edges of 4 to 9 pixels, as on the
 // program's character), textured, modulated by a grey and depth-tested: each
 // iteration redraws at the same depths, so every edge passes. With

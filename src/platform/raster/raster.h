@@ -29,6 +29,9 @@ struct TextureView {
   int height = 0;
   TexelFormat format = TexelFormat::Rgb565;
   bool power_of_two = false;  // both sizes: wrapping is then a mask
+  // Per row of the quad table, 1 where all its entries are zero (black and
+  // transparent footprints); may be null.
+  const std::uint8_t* black_rows = nullptr;
 };
 
 enum class DepthMode { Off, Test, TestWrite };  // the test is less-or-equal
@@ -88,8 +91,9 @@ struct PixelFunctions {
   PointFunction points;
 };
 
-// SSE2 is the x86-64 baseline; where AVX2 runs, the most common span (see
-// span_fill_avx2.h) is filled eight pixels at a time, with the same pixels.
+// SSE2 is the x86-64 baseline; where AVX2 runs, the most common spans (see
+// span_fill_avx2.h) are filled eight pixels at a time and the most common
+// points (points_avx2.h) two groups at a time, with the same pixels.
 enum class InstructionSet { Sse2, Avx2 };
 
 // The widest set this processor runs.

@@ -1,8 +1,12 @@
 // The back end: fills a row of pixels (or four pixels of a line), four at a
-// time with SSE2; span_fill_avx2.cpp has the commonest span eight-wide. Per
-// group of four: depth test, perspective divide, wrapped texel positions, one load
-// per pixel of its 2 x 2 texel footprint, bilinear weights, modulation by the
-// flat diffuse colour, additive blending, RGB565 packing and masked stores.
+// time with SSE2; span_fill_avx2.cpp has the commonest spans eight-wide and
+// points_avx2.cpp the commonest points two groups at a time. Per group of
+// four: depth test, perspective divide, wrapped texel positions, one load per
+// pixel of its 2 x 2 texel footprint, bilinear weights, modulation by the flat
+// diffuse colour, additive blending, RGB565 packing and masked stores. Points
+// go in chunks: the texels of every group of a chunk are located and asked of
+// the cache before the groups are shaded in order, so that the loads of a
+// line's scattered pixels overlap.
 //
 // Colour channels travel as 16-bit lanes in 0..255: one register holds red
 // (lanes 0-3) and green (lanes 4-7) of four pixels, another blue and alpha.
@@ -11,10 +15,12 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
 #include "platform/raster/raster.h"
+#include "platform/raster/points_avx2.h"
 #include "platform/raster/span_fill_avx2.h"
 
 #define MARIONETTE_INLINE [[gnu::always_inline]] inline
@@ -171,6 +177,33 @@ MARIONETTE_INLINE __m128i EntryIndex(const Sampler<kBits>& sampler, const Axis& 
   return _mm_add_epi32(_mm_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
 }
 
+// Where four pixels' texel footprints are: their quad table entries and
+// the pixels' positions within them.
+struct Located {
+  __m128i entry;
+  Axis x, y;
+};
+
+template <bool kBilinear, bool kPowerOfTwo, int kBits>
+MARIONETTE_INLINE Located FindTexels(const Sampler<kBits>& sampler, __m128 u, __m128 v) {
+  const Axis x = TexelAxis<kBilinear, kPowerOfTwo, kBits>(u, sampler.u_scale, sampler.u_last);
+  const Axis y = TexelAxis<kBilinear, kPowerOfTwo, kBits>(v, sampler.v_scale, sampler.v_last);
+  return {EntryIndex<kPowerOfTwo>(sampler, x, y), x, y};
+}
+
+// Calls `use` with each of the four entries. Two indices per move out of
+// the register (indices are never negative, so the 32-bit halves need no
+// sign extension).
+template <class Use>
+MARIONETTE_INLINE void ForEachEntry(__m128i entry, Use use) {
+  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(entry));
+  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(entry, entry)));
+  use(0, low & 0xFFFFFFFF);
+  use(1, low >> 32);
+  use(2, high & 0xFFFFFFFF);
+  use(3, high >> 32);
+}
+
 // Four pixels' texel footprints (one quad table entry each, lanes 0 to 3)
 // and their positions within them.
 struct Footprints {
@@ -178,19 +211,12 @@ struct Footprints {
   Axis x, y;
 };
 
-template <bool kBilinear, bool kPowerOfTwo, int kBits>
-MARIONETTE_INLINE Footprints Fetch(const Sampler<kBits>& sampler, __m128 u, __m128 v) {
-  const Axis x = TexelAxis<kBilinear, kPowerOfTwo, kBits>(u, sampler.u_scale, sampler.u_last);
-  const Axis y = TexelAxis<kBilinear, kPowerOfTwo, kBits>(v, sampler.v_scale, sampler.v_last);
-  const __m128i index = EntryIndex<kPowerOfTwo>(sampler, x, y);
-  // Two indices per move out of the register (indices are never negative,
-  // so the 32-bit halves need no sign extension).
-  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
-  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
-  const auto load = [quads = sampler.quads](std::uint64_t i) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
-  };
-  return {{load(low & 0xFFFFFFFF), load(low >> 32), load(high & 0xFFFFFFFF), load(high >> 32)}, x, y};
+MARIONETTE_INLINE Footprints Fetch(const std::uint64_t* quads, const Located& at) {
+  Footprints f{{}, at.x, at.y};
+  ForEachEntry(at.entry, [&](int lane, std::uint64_t i) {
+    f.q[lane] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quads + i));
+  });
+  return f;
 }
 
 // Every texel of the four footprints is zero (black, and transparent).
@@ -345,11 +371,32 @@ class Shader {
 
   MARIONETTE_INLINE void Recolour(std::uint32_t diffuse) { diffuse_ = SplitDiffuse(diffuse); }
 
+  // Where the texels of four pixels are; w (1 / rhw), u_rhw and v_rhw are
+  // per lane.
+  MARIONETTE_INLINE Located Locate(__m128 w, __m128 u_rhw, __m128 v_rhw) const {
+    if constexpr (kTexturing == Texturing::None) return Located{};
+    else return FindTexels<kBilinear, kPowerOfTwo>(sampler_, _mm_mul_ps(u_rhw, w), _mm_mul_ps(v_rhw, w));
+  }
+
+  // Asks the cache for the texels of `texels` ahead of their use.
+  MARIONETTE_INLINE void Prefetch(const Located& texels) const {
+    if constexpr (kTexturing != Texturing::None) {
+      ForEachEntry(texels.entry, [quads = sampler_.quads](int, std::uint64_t i) {
+        _mm_prefetch(reinterpret_cast<const char*>(quads + i), _MM_HINT_T0);
+      });
+    }
+  }
+
   // `pass` masks the pixels to draw (16-bit lanes); `depth` is fixed point
-  // (see kDepthScale); w (1 / rhw), u_rhw and v_rhw are per lane.
+  // (see kDepthScale).
   template <class Pixels>
   MARIONETTE_INLINE void Shade(const Pixels& at, __m128i pass, __m128i depth, __m128 w, __m128 u_rhw,
                                __m128 v_rhw) const {
+    Shade(at, pass, depth, Locate(w, u_rhw, v_rhw));
+  }
+
+  template <class Pixels>
+  MARIONETTE_INLINE void Shade(const Pixels& at, __m128i pass, __m128i depth, const Located& texels) const {
     // Depth: 16-bit values compared as signed after flipping the top bit;
     // the saturating pack clamps to 0..65535.
     const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
@@ -361,10 +408,7 @@ class Shader {
       pass = _mm_andnot_si128(_mm_cmpgt_epi16(depth_biased, stored_biased), pass);
     }
 
-    __m128 u = _mm_setzero_ps(), v = _mm_setzero_ps();
     if constexpr (kTexturing != Texturing::None) {
-      u = _mm_mul_ps(u_rhw, w);
-      v = _mm_mul_ps(v_rhw, w);
       if (_mm_movemask_epi8(pass) == 0) return;  // all hidden: no texel work
     }
 
@@ -372,7 +416,7 @@ class Shader {
     if constexpr (kTexturing == Texturing::None) {
       pixels = Finish(diffuse_.colour, at);
     } else {
-      const Footprints footprints = Fetch<kBilinear, kPowerOfTwo>(sampler_, u, v);
+      const Footprints footprints = Fetch(sampler_.quads, texels);
       if constexpr (kBlend) {
         // Adding zero leaves the target as it is (the title is mostly black).
         if (AllZero(footprints)) {
@@ -488,19 +532,33 @@ template <Texturing kTexturing, bool kBilinear, bool kPowerOfTwo, bool kModulate
 void FillPoints(const SpanContext& context, const PointGroup* groups, int count) {
   Shader<kTexturing, kBilinear, kPowerOfTwo, kModulate, kDepth, kBlend, kSourceAlpha> shader(context);
   const Target& target = context.target;
-  for (const PointGroup& group : std::span(groups, static_cast<std::size_t>(count))) {
-    shader.Recolour(group.diffuse);
-    const auto address = [&group](std::uint16_t* buffer, int pitch, int lane) {
-      return buffer + static_cast<std::ptrdiff_t>(group.y[lane]) * pitch + group.x[lane];
-    };
-    ScatteredPixels at;
-    for (int i = 0; i < 4; ++i) {
-      at.colour[i] = address(target.pixels, target.pitch, i);
-      if constexpr (kDepth != DepthMode::Off) at.depth[i] = address(target.depth, target.depth_pitch, i);
+  // In chunks, each in two passes: first where every group's texels are
+  // (asking the cache for them), then the groups in order. The texel loads
+  // of a line's scattered pixels then overlap instead of waiting one by one.
+  constexpr int kChunkGroups = 16;
+  Located texels[kChunkGroups];
+  for (int chunk = 0; chunk < count; chunk += kChunkGroups) {
+    const std::span chunk_groups(groups + chunk, static_cast<std::size_t>(std::min(kChunkGroups, count - chunk)));
+    for (std::size_t i = 0; i < chunk_groups.size(); ++i) {
+      const PointGroup& group = chunk_groups[i];
+      texels[i] = shader.Locate(Reciprocal<kTexturing>(_mm_load_ps(group.rhw)), _mm_load_ps(group.u_rhw),
+                                _mm_load_ps(group.v_rhw));
+      shader.Prefetch(texels[i]);
     }
-    const __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(_mm_load_ps(group.z), _mm_set1_ps(kDepthScale)));
-    shader.Shade(at, LaneMask(4), depth, Reciprocal<kTexturing>(_mm_load_ps(group.rhw)),
-                 _mm_load_ps(group.u_rhw), _mm_load_ps(group.v_rhw));
+    for (std::size_t i = 0; i < chunk_groups.size(); ++i) {
+      const PointGroup& group = chunk_groups[i];
+      shader.Recolour(group.diffuse);
+      const auto address = [&group](std::uint16_t* buffer, int pitch, int lane) {
+        return buffer + static_cast<std::ptrdiff_t>(group.y[lane]) * pitch + group.x[lane];
+      };
+      ScatteredPixels at;
+      for (int lane = 0; lane < 4; ++lane) {
+        at.colour[lane] = address(target.pixels, target.pitch, lane);
+        if constexpr (kDepth != DepthMode::Off) at.depth[lane] = address(target.depth, target.depth_pitch, lane);
+      }
+      const __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(_mm_load_ps(group.z), _mm_set1_ps(kDepthScale)));
+      shader.Shade(at, LaneMask(4), depth, texels[i]);
+    }
   }
 }
 
@@ -550,15 +608,24 @@ InstructionSet BestInstructionSet() {
 }
 
 PixelFunctions SelectPixelFunctions(const PixelState& state, bool modulate, InstructionSet set) {
-  const bool eight_wide_case = state.texture != nullptr && state.texture->format == TexelFormat::Rgb565 &&
-                               state.texture->power_of_two && state.bilinear && !modulate && !state.blend;
-  if (set == InstructionSet::Avx2 && eight_wide_case) {
-    // Lines keep the four-pixel pipeline: their pixels come four at a time.
-    PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, false>(state);
-    functions.span = Avx2BilinearRgb565Span(state.depth);
-    return functions;
-  }
   if (state.texture == nullptr) return WithDepth<Texturing::None, false, false, false>(state);
+  const TextureView& texture = *state.texture;
+  const bool bilinear_rgb565 = texture.format == TexelFormat::Rgb565 && texture.power_of_two && state.bilinear;
+  if (set == InstructionSet::Avx2 && bilinear_rgb565) {
+    // Eight-wide where AVX2 has a path: spans of unmodulated texels, straight
+    // or added (lines keep the four-pixel pipeline: their pixels come four
+    // at a time), and points of modulated ones not blended.
+    if (!modulate) {
+      PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, false>(state);
+      functions.span = state.blend ? Avx2AddedBilinearRgb565Span(state.depth) : Avx2BilinearRgb565Span(state.depth);
+      return functions;
+    }
+    if (!state.blend) {
+      PixelFunctions functions = WithDepth<Texturing::Rgb565, true, true, true>(state);
+      functions.points = Avx2ModulatedBilinearRgb565Points(state.depth);
+      return functions;
+    }
+  }
   if (state.texture->format == TexelFormat::Argb4444) {
     return Textured<Texturing::Argb4444>(state, modulate);
   }

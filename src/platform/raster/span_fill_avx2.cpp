@@ -1,34 +1,45 @@
-// Eight pixels at a time: the SSE2 fast path (span_fill.cpp,
-// SampleBilinearRgb565 and its span) in 256-bit registers. Every lane does
-// the same float operations as there and integer operations with the same
-// results (unsigned packs and compares where SSE2 moves values down by 32768
-// to use signed ones); the attributes are stepped as there too (each half of
-// a register is one four-pixel group, the upper one step of four ahead of
-// the lower), so the pixels are equal. This file alone is compiled for AVX2
-// and holds no inline function another file could share.
-#include <immintrin.h>
-
+// Eight pixels at a time: the SSE2 spans of unmodulated bilinear RGB565
+// (span_fill.cpp: FilterBilinearRgb565 straight to the target, Filter and
+// the additive blend onto it) in 256-bit registers. Every lane does the same
+// float operations as there and integer operations with the same results
+// (unsigned packs and compares where SSE2 moves values down by 32768 to use
+// signed ones); the attributes are stepped as there too (each half of a
+// register is one four-pixel group, the upper one step of four ahead of the
+// lower), so the pixels are equal. Added spans skip what adds nothing: eight
+// black footprints, or a whole span facing the screen along a black row of
+// the quad table (the title's black bands), where only its depths are
+// written. Compiled for AVX2, as points_avx2.cpp is; what both use is in
+// avx2_sampling.h.
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
+#include "platform/raster/avx2_sampling.h"
 #include "platform/raster/span_fill_avx2.h"
-
-#define MARIONETTE_INLINE [[gnu::always_inline]] inline
 
 namespace platform::raster {
 namespace {
 
-constexpr float kDepthScale = 65535.0f * 16384.0f;  // as the SSE2 path's
-constexpr int kBits = 5;                            // weight bits
+// Weight bits: 5 straight to RGB565; 7 where texels are added to the
+// target, as the SSE2 path filters those.
+constexpr int BitsFor(bool add) { return add ? 7 : 5; }
 
-// Pixels 0 to n - 1 (n <= 8) of a row in 16-bit lanes, through a buffer
-// when fewer than eight (only at a span's end).
+// Pixels 0 to n - 1 (n <= 8) of a row in 16-bit lanes, the others zero.
+// Fewer than eight (only at a span's end) go as masked loads and stores of
+// whole 32-bit pairs and the odd last pixel on its own: nothing past the
+// row's end is touched.
+MARIONETTE_INLINE __m128i PairsBelow(int n) {
+  return _mm_cmpgt_epi32(_mm_set1_epi32(n / 2), _mm_setr_epi32(0, 1, 2, 3));
+}
+
 MARIONETTE_INLINE __m128i Load8(const std::uint16_t* p, int n) {
   if (n == 8) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  alignas(16) std::uint16_t buffer[8] = {};
-  std::memcpy(buffer, p, sizeof(std::uint16_t) * static_cast<std::size_t>(n));
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(buffer));
+  __m128i v = _mm_maskload_epi32(reinterpret_cast<const int*>(p), PairsBelow(n));
+  if (n % 2 != 0) {
+    const __m128i last = _mm_cmpeq_epi16(_mm_set1_epi16(static_cast<short>(n - 1)),
+                                         _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    v = _mm_or_si128(v, _mm_and_si128(last, _mm_set1_epi16(static_cast<short>(p[n - 1]))));
+  }
+  return v;
 }
 
 MARIONETTE_INLINE void Store8(std::uint16_t* p, int n, __m128i v) {
@@ -36,68 +47,37 @@ MARIONETTE_INLINE void Store8(std::uint16_t* p, int n, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
     return;
   }
-  alignas(16) std::uint16_t buffer[8];
-  _mm_store_si128(reinterpret_cast<__m128i*>(buffer), v);
-  std::memcpy(p, buffer, sizeof(std::uint16_t) * static_cast<std::size_t>(n));
+  _mm_maskstore_epi32(reinterpret_cast<int*>(p), PairsBelow(n), v);
+  if (n % 2 != 0) {
+    alignas(16) std::uint16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+    p[n - 1] = lanes[n - 1];
+  }
 }
-
-MARIONETTE_INLINE __m128i Select(__m128i mask, __m128i if_set, __m128i if_clear) {
-  return _mm_blendv_epi8(if_clear, if_set, mask);
-}
-
-// Eight 32-bit lanes to eight 16-bit ones, in order, saturating to 0..65535
-// as the SSE2 path's signed pack of the lanes moved down by 32768 does.
-MARIONETTE_INLINE __m128i PackTo16(__m256i v) {
-  const __m256i packed = _mm256_packus_epi32(v, v);  // per half: lanes 0-3 twice
-  return _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08));
-}
-
-// Fixed-point texel positions (kBits fraction bits) of the footprints'
-// first texel centres; `last` is the wrapping mask.
-struct Axis {
-  __m256i texel, weight;
-};
-
-MARIONETTE_INLINE Axis TexelAxis(__m256 coordinate, __m256 scale, __m256i last) {
-  const __m256 half = _mm256_set1_ps(float(1 << (kBits - 1)) + 0.5f);
-  const __m256i position = _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(coordinate, scale), half));
-  return {_mm256_and_si256(_mm256_srai_epi32(position, kBits), last),
-          _mm256_and_si256(position, _mm256_set1_epi32((1 << kBits) - 1))};
-}
-
-struct Sampler {
-  const std::uint64_t* quads;
-  __m256 u_scale, v_scale;
-  __m256i u_last, v_last, row_entries, first_entry;
-
-  explicit Sampler(const TextureView& t)
-      : quads(t.quads),
-        u_scale(_mm256_set1_ps(float(1 << kBits) * float(t.width))),
-        v_scale(_mm256_set1_ps(float(1 << kBits) * float(t.height))),
-        u_last(_mm256_set1_epi32(t.width - 1)),
-        v_last(_mm256_set1_epi32(t.height - 1)),
-        row_entries(_mm256_set1_epi32((t.width + 1) << 16 | 1)),
-        first_entry(_mm256_set1_epi32(t.width + 2)) {}
-};
 
 // What the second pass needs of a group of eight pixels: the quad table
-// entries of their footprints, the weight pairs (32 - w, w) of both axes as
-// the 16-bit halves of each pixel's lane, and which pixels pass.
+// entries of their footprints, the weights of both axes and which pixels
+// pass. Straight to RGB565 the weights are pairs (32 - w, w) as the 16-bit
+// halves of each pixel's lane; added, as Lerp takes them.
 struct GroupPlan {
-  __m256i u_pairs, v_pairs;
+  __m256i u_weights, v_weights;
   __m128i pass;
   alignas(16) std::uint32_t entry[8];
 };
 
-MARIONETTE_INLINE void PlanFootprints(const Sampler& sampler, __m256 u, __m256 v, GroupPlan& plan) {
-  const Axis x = TexelAxis(u, sampler.u_scale, sampler.u_last);
-  const Axis y = TexelAxis(v, sampler.v_scale, sampler.v_last);
-  const __m256i packed = _mm256_or_si256(x.texel, _mm256_slli_epi32(y.texel, 16));
-  const __m256i index = _mm256_add_epi32(_mm256_madd_epi16(packed, sampler.row_entries), sampler.first_entry);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.entry), index);
-  const __m256i thirty_two = _mm256_set1_epi32(32);
-  plan.u_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, x.weight), _mm256_slli_epi32(x.weight, 16));
-  plan.v_pairs = _mm256_or_si256(_mm256_sub_epi32(thirty_two, y.weight), _mm256_slli_epi32(y.weight, 16));
+template <int kBits>
+MARIONETTE_INLINE void PlanFootprints(const Sampler<kBits>& sampler, __m256 u, __m256 v, GroupPlan& plan) {
+  const Axis x = TexelAxis<kBits>(u, sampler.u_scale, sampler.u_last);
+  const Axis y = TexelAxis<kBits>(v, sampler.v_scale, sampler.v_last);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(plan.entry), sampler.Entries(x, y));
+  if constexpr (kBits == BitsFor(true)) {
+    plan.u_weights = LerpWeights(x);
+    plan.v_weights = LerpWeights(y);
+  } else {
+    const __m256i thirty_two = _mm256_set1_epi32(32);
+    plan.u_weights = _mm256_or_si256(_mm256_sub_epi32(thirty_two, x.weight), _mm256_slli_epi32(x.weight, 16));
+    plan.v_weights = _mm256_or_si256(_mm256_sub_epi32(thirty_two, y.weight), _mm256_slli_epi32(y.weight, 16));
+  }
 }
 
 // Footprints i and j of a plan in one register.
@@ -112,7 +92,7 @@ MARIONETTE_INLINE __m128i FilterRgb565(const std::uint64_t* quads, const GroupPl
   // a: pixels 0, 1 | 4, 5; b: pixels 2, 3 | 6, 7 (each half as the SSE2 path has them).
   const __m256i a = _mm256_set_m128i(FetchPair(quads, plan, 4, 5), FetchPair(quads, plan, 0, 1));
   const __m256i b = _mm256_set_m128i(FetchPair(quads, plan, 6, 7), FetchPair(quads, plan, 2, 3));
-  const __m256i u_pairs = plan.u_pairs, v_pairs = plan.v_pairs;
+  const __m256i u_pairs = plan.u_weights, v_pairs = plan.v_weights;
   const __m256i u_a = _mm256_unpacklo_epi32(u_pairs, u_pairs), u_b = _mm256_unpackhi_epi32(u_pairs, u_pairs);
   const auto filter = [&](__m256i channel_a, __m256i channel_b) {
     const __m256i rows =
@@ -131,6 +111,35 @@ MARIONETTE_INLINE __m128i FilterRgb565(const std::uint64_t* quads, const GroupPl
   return PackTo16(pixel);
 }
 
+// Filtered texels added to eight pixels of the target (`old`), each channel
+// saturating at 255, as RGB565: the SSE2 path's blend of opaque texels.
+MARIONETTE_INLINE __m128i AddTo(__m128i old, const Filtered& texels) {
+  // Red | green and blue of the eight pixels in order.
+  const __m256i rg = _mm256_permute4x64_epi64(texels.rg, 0xD8);
+  const __m128i blue = _mm256_castsi256_si128(_mm256_permute4x64_epi64(texels.blue, 0x08));
+  const __m256i old_rg = _mm256_set_m128i(_mm_and_si128(_mm_srli_epi16(old, 3), _mm_set1_epi16(0xFC)),
+                                          _mm_and_si128(_mm_srli_epi16(old, 8), _mm_set1_epi16(0xF8)));
+  const __m128i old_blue = _mm_and_si128(_mm_slli_epi16(old, 3), _mm_set1_epi16(0xF8));
+  const __m256i sum_rg = _mm256_min_epi16(_mm256_add_epi16(old_rg, rg), _mm256_set1_epi16(255));
+  const __m128i sum_blue = _mm_min_epi16(_mm_add_epi16(old_blue, blue), _mm_set1_epi16(255));
+  const __m128i red = _mm_slli_epi16(_mm_and_si128(_mm256_castsi256_si128(sum_rg), _mm_set1_epi16(0xF8)), 8);
+  const __m128i green = _mm_slli_epi16(_mm_and_si128(_mm256_extracti128_si256(sum_rg, 1), _mm_set1_epi16(0xFC)), 3);
+  return _mm_or_si128(_mm_or_si128(red, green), _mm_srli_epi16(sum_blue, 3));
+}
+
+// A span facing the screen with v constant along it (as the title's are)
+// reads a single row of footprints, that of its first pixel: where that row
+// is black, adding the texels leaves every pixel as it is. `v_rhw` and `w`
+// are the first two groups'.
+template <int kBits>
+MARIONETTE_INLINE bool AddsNothing(const SpanContext& context, const Sampler<kBits>& sampler, __m256 v_rhw,
+                                   __m256 w) {
+  const Attributes& d = context.step_x;
+  if (d.rhw != 0 || d.v_rhw != 0 || context.texture.black_rows == nullptr) return false;
+  const Axis y = TexelAxis<kBits>(_mm256_mul_ps(v_rhw, w), sampler.v_scale, sampler.v_last);
+  return context.texture.black_rows[_mm256_cvtsi256_si32(y.texel) + 1] != 0;
+}
+
 // Two four-pixel groups side by side: lower half = group k, upper = k + 1.
 MARIONETTE_INLINE __m256 Pair(__m128 group) { return _mm256_castps128_ps256(group); }
 
@@ -142,7 +151,7 @@ MARIONETTE_INLINE __m256 Advance(__m256 v, __m256 step4) {
   return _mm256_add_ps(_mm256_add_ps(v, step4), step4);
 }
 
-template <DepthMode kDepth>
+template <DepthMode kDepth, bool kAdd>
 void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const Attributes& start) {
   const Target& target = context.target;
   std::uint16_t* colour_row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
@@ -150,7 +159,7 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
                                  ? nullptr
                                  : target.depth + static_cast<std::ptrdiff_t>(y) * target.depth_pitch;
   const Attributes& d = context.step_x;
-  const Sampler sampler(context.texture);
+  const Sampler<BitsFor(kAdd)> sampler(context.texture);
 
   // The first two groups exactly as the SSE2 path starts and steps them.
   const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
@@ -175,17 +184,23 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
                                                _mm_add_epi32(depth_step4, depth_step4));
 
   const __m128i lane_index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  // Pixels x to x + n - 1 (n <= 8): depth test and depth stores, then the
-  // plan of their texel footprints; `w` is 1 / rhw of these pixels.
-  const auto plan_group = [&](int x, int n, __m256 w, GroupPlan& plan) __attribute__((always_inline)) {
-    plan.pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
+  // Pixels x to x + n - 1 (n <= 8): depth test and depth stores; gives
+  // which pixels pass.
+  const auto test_depth = [&](int x, int n) __attribute__((always_inline)) {
+    __m128i pass = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), lane_index);
     if constexpr (kDepth != DepthMode::Off) {
       const __m128i units = PackTo16(_mm256_srai_epi32(depth, 14));
       const __m128i stored = Load8(depth_row + x, n);
       const __m128i nearer_or_equal = _mm_cmpeq_epi16(_mm_min_epu16(units, stored), units);
-      plan.pass = _mm_and_si128(nearer_or_equal, plan.pass);
-      if constexpr (kDepth == DepthMode::TestWrite) Store8(depth_row + x, n, Select(plan.pass, units, stored));
+      pass = _mm_and_si128(nearer_or_equal, pass);
+      if constexpr (kDepth == DepthMode::TestWrite) Store8(depth_row + x, n, Select(pass, units, stored));
     }
+    return pass;
+  };
+  // The same, then the plan of their texel footprints; `w` is 1 / rhw of
+  // these pixels.
+  const auto plan_group = [&](int x, int n, __m256 w, GroupPlan& plan) __attribute__((always_inline)) {
+    plan.pass = test_depth(x, n);
     // Every position is inside the quad table (wrapping is a mask), so hidden
     // pixels are planned too rather than branched around.
     PlanFootprints(sampler, _mm256_mul_ps(u_rhw.value, w), _mm256_mul_ps(v_rhw.value, w), plan);
@@ -193,8 +208,18 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   const auto shade_group = [&](int x, int n, const GroupPlan& plan) __attribute__((always_inline)) {
     const int mask = _mm_movemask_epi8(plan.pass);
     if (mask == 0) return;  // all hidden: no filtering
-    const __m128i pixels = FilterRgb565(sampler.quads, plan);
-    Store8(colour_row + x, n, mask == 0xFFFF ? pixels : Select(plan.pass, pixels, Load8(colour_row + x, n)));
+    if constexpr (kAdd) {
+      const Footprints footprints = Fetch(sampler.quads, plan.entry);
+      const __m256i any = _mm256_or_si256(_mm256_or_si256(footprints.q[0], footprints.q[1]),
+                                          _mm256_or_si256(footprints.q[2], footprints.q[3]));
+      if (_mm256_testz_si256(any, any)) return;  // adding black (most of the title) changes nothing
+      const __m128i old = Load8(colour_row + x, n);
+      const __m128i pixels = AddTo(old, Filter(footprints, plan.u_weights, plan.v_weights));
+      Store8(colour_row + x, n, Select(plan.pass, pixels, old));
+    } else {
+      const __m128i pixels = FilterRgb565(sampler.quads, plan);
+      Store8(colour_row + x, n, mask == 0xFFFF ? pixels : Select(plan.pass, pixels, Load8(colour_row + x, n)));
+    }
   };
   const auto advance = [&] {
     depth = _mm256_add_epi32(depth, depth_step8);
@@ -206,6 +231,17 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   // not part of the group's own chain of work.
   const auto reciprocal = [](__m256 v) { return _mm256_div_ps(_mm256_set1_ps(1.0f), v); };
   __m256 w = reciprocal(rhw.value);
+  if constexpr (kAdd) {
+    if (AddsNothing(context, sampler, v_rhw.value, w)) {
+      if constexpr (kDepth == DepthMode::TestWrite) {
+        for (int x = x_begin; x < x_end; x += 8) {
+          test_depth(x, std::min(8, x_end - x));
+          depth = _mm256_add_epi32(depth, depth_step8);
+        }
+      }
+      return;
+    }
+  }
   // The span goes in chunks, each in two passes: first the arithmetic of
   // every group (attributes, divide, depth, texel positions), then the texel
   // loads and filtering. Each pass keeps fewer values in registers than the
@@ -231,13 +267,18 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
 
 }  // namespace
 
-SpanFunction Avx2BilinearRgb565Span(DepthMode depth) {
+template <bool kAdd>
+SpanFunction SpanFor(DepthMode depth) {
   switch (depth) {
-    case DepthMode::Off: return FillSpan<DepthMode::Off>;
-    case DepthMode::Test: return FillSpan<DepthMode::Test>;
+    case DepthMode::Off: return FillSpan<DepthMode::Off, kAdd>;
+    case DepthMode::Test: return FillSpan<DepthMode::Test, kAdd>;
     case DepthMode::TestWrite: break;
   }
-  return FillSpan<DepthMode::TestWrite>;
+  return FillSpan<DepthMode::TestWrite, kAdd>;
 }
+
+SpanFunction Avx2BilinearRgb565Span(DepthMode depth) { return SpanFor<false>(depth); }
+
+SpanFunction Avx2AddedBilinearRgb565Span(DepthMode depth) { return SpanFor<true>(depth); }
 
 }  // namespace platform::raster

@@ -21,6 +21,7 @@ class TextureQuads {
 
  private:
   std::vector<std::uint64_t> quads_;
+  std::vector<std::uint8_t> black_rows_;
   TextureView view_;
 };
 

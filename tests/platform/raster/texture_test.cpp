@@ -134,5 +134,17 @@ TEST(Texture, Argb4444AlphaWeightsTheBlend) {
   EXPECT_EQ(canvas.At(1, 1), std::uint16_t(17 << 11 | 34 << 5 | 17));
 }
 
+// Entry row l holds texel rows l - 1 and l (wrapped): one lit texel in the
+// first and one in the fourth row light the rows of entries that hold them.
+TEST(Texture, QuadRowsKnowWhereTheyAreBlack) {
+  std::vector<std::uint16_t> texels(8 * 6, 0);
+  texels[2] = 0x0001;
+  texels[3 * 8 + 7] = 0x8000;
+  TextureQuads quads(8, 6, TexelFormat::Rgb565);
+  quads.Build(texels.data(), 8);
+  const std::uint8_t* black = quads.View().black_rows;
+  EXPECT_EQ(std::vector<std::uint8_t>(black, black + 7), (std::vector<std::uint8_t>{0, 0, 1, 0, 0, 1, 0}));
+}
+
 }  // namespace
 }  // namespace platform::raster::testing
