@@ -78,6 +78,16 @@ struct PointGroup {
   alignas(16) float u_rhw[4];
   alignas(16) float v_rhw[4];
   std::uint32_t diffuse;  // ARGB
+
+  // Lane `to` becomes a repeat of lane `from`, pixel and values alike.
+  void RepeatLane(int from, int to) {
+    x[to] = x[from];
+    y[to] = y[from];
+    z[to] = z[from];
+    rhw[to] = rhw[from];
+    u_rhw[to] = u_rhw[from];
+    v_rhw[to] = v_rhw[from];
+  }
 };
 
 // Fills the pixels of `count` groups, each group after the one before, so a

@@ -125,14 +125,7 @@ class ShortRows {
     // Lanes past the last pixel repeat it, values and all.
     PointGroup& last = groups_[(count_ - 1) / 4];
     const int from = (count_ - 1) % 4;
-    for (int lane = from + 1; lane < 4; ++lane) {
-      last.x[lane] = last.x[from];
-      last.y[lane] = last.y[from];
-      last.z[lane] = last.z[from];
-      last.rhw[lane] = last.rhw[from];
-      last.u_rhw[lane] = last.u_rhw[from];
-      last.v_rhw[lane] = last.v_rhw[from];
-    }
+    for (int lane = from + 1; lane < 4; ++lane) last.RepeatLane(from, lane);
     points_(context_, groups_, (count_ + 3) / 4);
     count_ = 0;
   }

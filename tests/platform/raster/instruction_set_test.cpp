@@ -127,14 +127,7 @@ TEST_P(InstructionSets, Avx2PointsMatchSse2Points) {
         group.rhw[lane] = rhw;
         group.u_rhw[lane] = uniform(-3, 3) * rhw;
         group.v_rhw[lane] = uniform(-3, 3) * rhw;
-        if (from != lane) {
-          group.x[lane] = group.x[from];
-          group.y[lane] = group.y[from];
-          group.z[lane] = group.z[from];
-          group.rhw[lane] = group.rhw[from];
-          group.u_rhw[lane] = group.u_rhw[from];
-          group.v_rhw[lane] = group.v_rhw[from];
-        }
+        if (from != lane) group.RepeatLane(from, lane);
       }
     }
     SpanContext context;
