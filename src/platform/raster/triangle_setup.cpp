@@ -112,18 +112,20 @@ void ShortRows::BeginTriangle(const SpanContext& context, PointFunction points) 
   triangle_begin_ = count_;
 }
 
-void ShortRows::Add(const SpanContext& context, int y, int x_begin, int x_end, const Attributes& start) {
-  const Attributes& step = context.step_x;
+[[gnu::always_inline]] inline void ShortRows::Add(const SpanContext& context, int y, int x_begin, int x_end,
+                                                   const Attributes& start) {
+  // z, rhw, u_rhw, v_rhw in one register: lane by lane start + k x step.
+  const __m128 from = _mm_loadu_ps(&start.z), step = _mm_loadu_ps(&context.step_x.z);
   for (int x = x_begin; x < x_end; ++x) {
-    const float k = static_cast<float>(x - x_begin);
+    const __m128 at = _mm_add_ps(from, _mm_mul_ps(_mm_set1_ps(static_cast<float>(x - x_begin)), step));
     PointGroup& group = groups_[count_ / 4];
     const int lane = count_ % 4;
     group.x[lane] = x;
     group.y[lane] = y;
-    group.z[lane] = start.z + k * step.z;
-    group.rhw[lane] = start.rhw + k * step.rhw;
-    group.u_rhw[lane] = start.u_rhw + k * step.u_rhw;
-    group.v_rhw[lane] = start.v_rhw + k * step.v_rhw;
+    group.z[lane] = _mm_cvtss_f32(at);
+    group.rhw[lane] = _mm_cvtss_f32(_mm_shuffle_ps(at, at, 1));
+    group.u_rhw[lane] = _mm_cvtss_f32(_mm_shuffle_ps(at, at, 2));
+    group.v_rhw[lane] = _mm_cvtss_f32(_mm_shuffle_ps(at, at, 3));
     group.diffuse = context.diffuse;
     if (++count_ == 4 * kGroupsPerCall) Flush(context);
   }
