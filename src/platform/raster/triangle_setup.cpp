@@ -116,19 +116,26 @@ void ShortRows::BeginTriangle(const SpanContext& context, PointFunction points) 
                                                    const Attributes& start) {
   // z, rhw, u_rhw, v_rhw in one register: lane by lane start + k x step.
   const __m128 from = _mm_loadu_ps(&start.z), step = _mm_loadu_ps(&context.step_x.z);
+  const std::uint32_t diffuse = context.diffuse;
+  int count = count_;  // a local, which the stores into the groups cannot change
   for (int x = x_begin; x < x_end; ++x) {
     const __m128 at = _mm_add_ps(from, _mm_mul_ps(_mm_set1_ps(static_cast<float>(x - x_begin)), step));
-    PointGroup& group = groups_[count_ / 4];
-    const int lane = count_ % 4;
+    PointGroup& group = groups_[count / 4];
+    const int lane = count % 4;
     group.x[lane] = x;
     group.y[lane] = y;
     group.z[lane] = _mm_cvtss_f32(at);
     group.rhw[lane] = _mm_cvtss_f32(_mm_shuffle_ps(at, at, 1));
     group.u_rhw[lane] = _mm_cvtss_f32(_mm_shuffle_ps(at, at, 2));
     group.v_rhw[lane] = _mm_cvtss_f32(_mm_shuffle_ps(at, at, 3));
-    group.diffuse = context.diffuse;
-    if (++count_ == 4 * kGroupsPerCall) Flush(context);
+    group.diffuse = diffuse;
+    if (++count == 4 * kGroupsPerCall) {
+      count_ = count;
+      Flush(context);
+      count = 0;
+    }
   }
+  count_ = count;
 }
 
 void ShortRows::Flush(const SpanContext& context) {
