@@ -68,6 +68,8 @@ class ShortRows {
   // The next triangle's rows go through `points`; those of earlier
   // triangles that used another function are drawn first.
   void BeginTriangle(const SpanContext& context, PointFunction points);
+  // The pixels x_begin to x_end - 1 of row y, `start` at x_begin (inlined
+  // into FillTriangle, its only caller).
   void Add(const SpanContext& context, int y, int x_begin, int x_end, const Attributes& start);
   // Whether pixels of earlier triangles wait.
   bool HoldsEarlier() const { return triangle_begin_ > 0; }
