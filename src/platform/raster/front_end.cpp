@@ -58,6 +58,7 @@ void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive prim
                     const void* vertices, int vertex_count, const std::uint16_t* indices,
                     int index_count) {
   state_ = &state;
+  short_rows_.Clear();
   const Viewport& vp = state.viewport;
   scissor_ = {std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.width, target.width),
               std::min(vp.y + vp.height, target.height)};
@@ -77,6 +78,7 @@ void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive prim
   if (indices != nullptr) {
     Transform(state, records, std::min(vertex_count, kVertexCapacity));
     DrawRun(primitive, index_count, indices);
+    short_rows_.Flush(context_);
     DrawPendingLines();
     return;
   }
@@ -93,6 +95,7 @@ void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive prim
     DrawRun(primitive, count, nullptr);
     if (start + count >= vertex_count) break;
   }
+  short_rows_.Flush(context_);
   DrawPendingLines();
 }
 
@@ -185,7 +188,7 @@ void FrontEnd::DrawScreenPolygon(const SnappedVertex* const* v, const bool* orig
     for (int i = 1; i + 1 < count; ++i) {
       const bool minified = filters_differ && Minified(v[0]->screen, v[i]->screen, v[i + 1]->screen,
                                                        *state_->pixels.texture);
-      FillTriangle(context_, FunctionsFor(colour, minified), scissor_, *v[0], *v[i], *v[i + 1]);
+      FillTriangle(context_, FunctionsFor(colour, minified), scissor_, short_rows_, *v[0], *v[i], *v[i + 1]);
     }
     return;
   }

@@ -92,6 +92,7 @@ class FrontEnd {
 
   std::vector<Vertex> vertices_;
   std::vector<ClipVertex> clip_;  // the same vertices in clip space
+  ShortRows short_rows_;  // of the draw's triangles, drawn by the end of the draw
   static constexpr int kLineCapacity = 512;
   std::vector<ScreenLine> lines_;  // kLineCapacity entries, the first line_count_ pending
   int line_count_ = 0;

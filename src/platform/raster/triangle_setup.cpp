@@ -92,60 +92,66 @@ struct Gradients {
   }
 };
 
-// Rows of a triangle too short for a span of their own: a span takes four
-// pixels at a time, so a row of four or fewer would leave lanes empty. Their
-// pixels go to the point pipeline in full groups instead, each with the very
-// values the span would have given its lane (start + k x step, in float), a
-// few groups per call so that the back end sets up once per triangle.
-class ShortRows {
- public:
-  static constexpr int kLongest = 4;
-
-  ShortRows(const SpanContext& context, PointFunction points) : context_(context), points_(points) {}
-
-  void Add(int y, int x_begin, int x_end, const Attributes& start) {
-    const Attributes& step = context_.step_x;
-    for (int x = x_begin; x < x_end; ++x) {
-      const float k = static_cast<float>(x - x_begin);
-      PointGroup& group = groups_[count_ / 4];
-      const int lane = count_ % 4;
-      group.x[lane] = x;
-      group.y[lane] = y;
-      group.z[lane] = start.z + k * step.z;
-      group.rhw[lane] = start.rhw + k * step.rhw;
-      group.u_rhw[lane] = start.u_rhw + k * step.u_rhw;
-      group.v_rhw[lane] = start.v_rhw + k * step.v_rhw;
-      group.diffuse = context_.diffuse;
-      if (++count_ == 4 * kGroupsPerCall) Flush();
-    }
-  }
-
-  void Flush() {
-    if (count_ == 0) return;
-    // Lanes past the last pixel repeat it, values and all.
-    PointGroup& last = groups_[(count_ - 1) / 4];
-    const int from = (count_ - 1) % 4;
-    for (int lane = from + 1; lane < 4; ++lane) last.RepeatLane(from, lane);
-    points_(context_, groups_, (count_ + 3) / 4);
-    count_ = 0;
-  }
-
- private:
-  static constexpr int kGroupsPerCall = 16;
-  const SpanContext& context_;
-  PointFunction points_;
-  PointGroup groups_[kGroupsPerCall];
-  int count_ = 0;
-};
-
 int Clamp(std::int64_t v, int low, int high) {
   return static_cast<int>(std::clamp<std::int64_t>(v, low, high));
 }
 
 }  // namespace
 
+void ShortRows::BeginTriangle(const SpanContext& context, PointFunction points) {
+  if (points != points_) Flush(context);
+  points_ = points;
+  // A new group: lanes left over in the last one repeat its last pixel.
+  if (count_ % 4 != 0) {
+    PointGroup& last = groups_[count_ / 4];
+    const int from = count_ % 4 - 1;
+    for (int lane = from + 1; lane < 4; ++lane) last.RepeatLane(from, lane);
+    count_ += 4 - count_ % 4;
+  }
+  if (count_ == 4 * kGroupsPerCall) Flush(context);
+  triangle_begin_ = count_;
+}
+
+[[gnu::always_inline]] inline void ShortRows::Add(const SpanContext& context, int y, int x_begin, int x_end,
+                                                   const Attributes& start) {
+  // z, rhw, u_rhw, v_rhw in one register: lane by lane start + k x step.
+  const __m128 from = _mm_loadu_ps(&start.z), step = _mm_loadu_ps(&context.step_x.z);
+  const std::uint32_t diffuse = context.diffuse;
+  int count = count_;  // a local, which the stores into the groups cannot change
+  for (int x = x_begin; x < x_end; ++x) {
+    const __m128 at = _mm_add_ps(from, _mm_mul_ps(_mm_set1_ps(static_cast<float>(x - x_begin)), step));
+    PointGroup& group = groups_[count / 4];
+    const int lane = count % 4;
+    group.x[lane] = x;
+    group.y[lane] = y;
+    group.z[lane] = _mm_cvtss_f32(at);
+    group.rhw[lane] = _mm_cvtss_f32(_mm_shuffle_ps(at, at, 1));
+    group.u_rhw[lane] = _mm_cvtss_f32(_mm_shuffle_ps(at, at, 2));
+    group.v_rhw[lane] = _mm_cvtss_f32(_mm_shuffle_ps(at, at, 3));
+    group.diffuse = diffuse;
+    if (++count == 4 * kGroupsPerCall) {
+      count_ = count;
+      Flush(context);
+      count = 0;
+    }
+  }
+  count_ = count;
+}
+
+void ShortRows::Flush(const SpanContext& context) {
+  if (count_ == 0) return;
+  // Lanes past the last pixel repeat it, values and all.
+  PointGroup& last = groups_[(count_ - 1) / 4];
+  const int from = (count_ - 1) % 4;
+  for (int lane = from + 1; lane < 4; ++lane) last.RepeatLane(from, lane);
+  const int groups = (count_ + 3) / 4;
+  Clear();  // before the call, which may throw
+  points_(context, groups_, groups);
+}
+
 void FillTriangle(SpanContext& context, const PixelFunctions& functions, const Scissor& scissor,
-                  const SnappedVertex& a, const SnappedVertex& b, const SnappedVertex& c) {
+                  ShortRows& short_rows, const SnappedVertex& a, const SnappedVertex& b,
+                  const SnappedVertex& c) {
   const Snapped corners[3] = {a.snapped, b.snapped, c.snapped};
   if (SnappedWinding(corners[0], corners[1], corners[2]) == 0) return;
 
@@ -164,14 +170,15 @@ void FillTriangle(SpanContext& context, const PixelFunctions& functions, const S
 
   const Gradients gradients(a.screen, b.screen, c.screen, corners[0], corners[1], corners[2]);
   context.step_x = gradients.StepX();
-  ShortRows short_rows(context, functions.points);
+  short_rows.BeginTriangle(context, functions.points);
   const auto fill_row = [&](int y, std::int64_t long_column, std::int64_t short_column) {
     const int x_begin = Clamp(long_edge_left ? long_column : short_column, scissor.x0, scissor.x1);
     const int x_end = Clamp(long_edge_left ? short_column : long_column, scissor.x0, scissor.x1);
     if (x_end - x_begin > ShortRows::kLongest) {
+      if (short_rows.HoldsEarlier()) short_rows.Flush(context);
       functions.span(context, y, x_begin, x_end, gradients.At(x_begin, y));
     } else if (x_begin < x_end) {
-      short_rows.Add(y, x_begin, x_end, gradients.At(x_begin, y));
+      short_rows.Add(context, y, x_begin, x_end, gradients.At(x_begin, y));
     }
   };
   // The walkers are locals that the rows take columns from, so they stay in registers.
@@ -188,7 +195,6 @@ void FillTriangle(SpanContext& context, const PixelFunctions& functions, const S
       fill_row(y, long_edge.Column(), lower.Column());
     }
   }
-  short_rows.Flush();
 }
 
 }  // namespace platform::raster

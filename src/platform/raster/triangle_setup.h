@@ -52,11 +52,46 @@ inline std::int64_t SnappedWinding(Snapped a, Snapped b, Snapped c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
+// Rows of triangles too short for a span of their own: a span takes four
+// pixels at a time, so a row of four or fewer would leave lanes empty. Their
+// pixels wait here for the point pipeline in full groups instead, each with
+// the very values the span would have given its lane (start + k x step, in
+// float), many groups per call so that the back end sets up once for many
+// small triangles of a draw. Each triangle starts a group of its own, so no
+// group holds a pixel twice, and the point function draws groups in order:
+// pixels end as if each triangle were drawn at once, provided the waiting
+// ones are drawn (Flush) before any other pixel of the draw.
+class ShortRows {
+ public:
+  static constexpr int kLongest = 4;
+
+  // The next triangle's rows go through `points`; those of earlier
+  // triangles that used another function are drawn first.
+  void BeginTriangle(const SpanContext& context, PointFunction points);
+  // The pixels x_begin to x_end - 1 of row y, `start` at x_begin (inlined
+  // into FillTriangle, its only caller).
+  void Add(const SpanContext& context, int y, int x_begin, int x_end, const Attributes& start);
+  // Whether pixels of earlier triangles wait.
+  bool HoldsEarlier() const { return triangle_begin_ > 0; }
+  void Flush(const SpanContext& context);
+  // Forgets what waits (a draw that stopped on an error leaves it behind).
+  void Clear() { count_ = triangle_begin_ = 0; }
+
+ private:
+  static constexpr int kGroupsPerCall = 32;
+  PointFunction points_ = nullptr;
+  PointGroup groups_[kGroupsPerCall];
+  int count_ = 0;           // pixels in groups_, lanes included that were left to repeat
+  int triangle_begin_ = 0;  // where the current triangle's pixels begin
+};
+
 // Fills the covered pixels inside the scissor (rows of up to four pixels
-// through `functions.points`, longer ones through `functions.span`); sets
-// context.step_x.
+// through `functions.points`, by way of `short_rows`, longer ones through
+// `functions.span`); sets context.step_x. The caller flushes `short_rows`
+// at the end of the draw.
 void FillTriangle(SpanContext& context, const PixelFunctions& functions, const Scissor& scissor,
-                  const SnappedVertex& a, const SnappedVertex& b, const SnappedVertex& c);
+                  ShortRows& short_rows, const SnappedVertex& a, const SnappedVertex& b,
+                  const SnappedVertex& c);
 
 // A line between two screen vertices, drawn in one flat colour (ARGB).
 struct ScreenLine {
