@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,7 +72,7 @@ class GlyphCache {
     font_ = TTF_OpenFont(FindFontFile().c_str(), kTextPixelSize);
     if (font_ == nullptr) throw core::PlatformError("TTF_OpenFont", TTF_GetError());
     // Everything the program writes, ahead of time.
-    for (char32_t c = 0x20; c <= 0xFF; ++c) Get(c);
+    for (char32_t c = kFirstKept; c <= kLastKept; ++c) Get(c);
   }
   GlyphCache(const GlyphCache&) = delete;
   GlyphCache& operator=(const GlyphCache&) = delete;
@@ -82,8 +83,14 @@ class GlyphCache {
     if (found == glyphs_.end()) found = glyphs_.emplace(c, Render(c)).first;
     return found->second;
   }
-  int Kerning(char32_t previous, char32_t c) const {
-    return previous == 0 ? 0 : TTF_GetFontKerningSizeGlyphs32(font_, previous, c);
+  // Pairs of the characters rendered ahead of time are asked of the font once
+  // and kept: the font's own lookup costs more than the rest of a character.
+  int Kerning(char32_t previous, char32_t c) {
+    if (previous == 0) return 0;
+    if (!IsKept(previous) || !IsKept(c)) return TTF_GetFontKerningSizeGlyphs32(font_, previous, c);
+    int& kerning = kerning_[(previous - kFirstKept) * kKeptCount + (c - kFirstKept)];
+    if (kerning == kNotAsked) kerning = TTF_GetFontKerningSizeGlyphs32(font_, previous, c);
+    return kerning;
   }
 
  private:
@@ -111,8 +118,14 @@ class GlyphCache {
     return glyph;
   }
 
+  static constexpr char32_t kFirstKept = 0x20, kLastKept = 0xFF;
+  static constexpr std::size_t kKeptCount = kLastKept - kFirstKept + 1;
+  static constexpr int kNotAsked = INT_MIN;  // no font has a kerning that large
+  static bool IsKept(char32_t c) { return c >= kFirstKept && c <= kLastKept; }
+
   TTF_Font* font_ = nullptr;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  std::vector<int> kerning_ = std::vector<int>(kKeptCount * kKeptCount, kNotAsked);
 };
 
 GlyphCache& Glyphs() {
