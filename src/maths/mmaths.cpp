@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/checked.h"
 #include "graphics/dx_root.h"
 
 namespace marionette {
@@ -35,14 +34,6 @@ D3DMATRIX AppendRotation(const D3DMATRIX& m, Axis axis, float degrees) {
 bool SkipsRotation(float degrees) { return degrees == 0.0f || std::isnan(degrees); }
 
 }  // namespace
-
-D3DVECTOR MakeVector(double x, double y, double z) {
-  return D3DVECTOR{core::ToFloat(x), core::ToFloat(y), core::ToFloat(z)};
-}
-
-D3DVECTOR VecSubtract(const D3DVECTOR& a, const D3DVECTOR& b) {
-  return MakeVector(double{a.x} - b.x, double{a.y} - b.y, double{a.z} - b.z);
-}
 
 void MatIdentity(D3DMATRIX& m) { DxRoot().IdentityMatrix(m); }
 

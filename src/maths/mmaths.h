@@ -2,6 +2,7 @@
 // Vector and matrix helpers. Points are row vectors, so each builder returns
 // its input matrix times one more elementary matrix: the first transform
 // appended acts first.
+#include "core/checked.h"
 #include "platform/dx7/records.h"
 
 namespace marionette {
@@ -9,9 +10,14 @@ namespace marionette {
 // The builders' shared elementary matrix; holds the last one built.
 extern D3DMATRIX ScratchMatrix;
 
-// Each value narrowed to the nearest 32-bit float.
-D3DVECTOR MakeVector(double x, double y, double z);
-D3DVECTOR VecSubtract(const D3DVECTOR& a, const D3DVECTOR& b);
+// Each value narrowed to the nearest 32-bit float. Inline: the animation
+// step makes two of these per bone.
+inline D3DVECTOR MakeVector(double x, double y, double z) {
+  return D3DVECTOR{core::ToFloat(x), core::ToFloat(y), core::ToFloat(z)};
+}
+inline D3DVECTOR VecSubtract(const D3DVECTOR& a, const D3DVECTOR& b) {
+  return MakeVector(double{a.x} - b.x, double{a.y} - b.y, double{a.z} - b.z);
+}
 
 void MatIdentity(D3DMATRIX& m);
 // b x a, as the platform's product computes it.
