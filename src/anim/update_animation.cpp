@@ -1,6 +1,8 @@
 #include "anim/update_animation.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "core/checked.h"
 #include "maths/mmaths.h"
@@ -70,25 +72,51 @@ void Turn(double& x, double& y, double c, double s) {
   x = turned_x;
 }
 
+// The cosines and sines of a bone's negated angles, each angle taken to a
+// 32-bit float in radians: its children's joints turn by them.
+struct JointTurns {
+  D3DVECTOR degrees;      // the angles they are made for
+  double cos[3], sin[3];  // about x, y, z; only where the angle is not zero
+};
+
+// Siblings turn by the same parent's angles, so a step keeps the turns of a
+// few parents, placed by bone number. What is kept is only ever used for the
+// very angles it was made for; a new memo's places are made for angles of
+// zero, which turn nothing.
+using TurnMemo = std::array<JointTurns, 16>;
+
+const JointTurns& TurnsOf(TurnMemo& memo, std::int16_t parent, const D3DVECTOR& degrees) {
+  JointTurns& turns = memo[static_cast<std::uint16_t>(parent) % memo.size()];
+  const D3DVECTOR& made_for = turns.degrees;
+  if (made_for.x == degrees.x && made_for.y == degrees.y && made_for.z == degrees.z) return turns;
+  // Matches nothing until all three are made: an angle that is not finite raises.
+  turns.degrees.x = std::numeric_limits<float>::quiet_NaN();
+  const float angles[3] = {degrees.x, degrees.y, degrees.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (angles[axis] == 0.0f) continue;
+    const double radians = core::ToFloat(-double{angles[axis]} * kDegreesToRadians);
+    turns.cos[axis] = std::cos(radians);
+    turns.sin[axis] = std::sin(radians);
+  }
+  turns.degrees = degrees;
+  return turns;
+}
+
 // The joint: the parent's joint plus the offset turned by the parent's
-// negated angles about x, then y, then z, each angle taken to a 32-bit float
-// in radians. The turns keep the offset's length, so its direction times its
-// length is the turned offset itself, carried in double precision throughout.
-D3DVECTOR JointPosition(const PoseEntry& parent, const SkeletonBone& bone) {
+// negated angles about x, then y, then z. The turns keep the offset's
+// length, so its direction times its length is the turned offset itself,
+// carried in double precision throughout.
+D3DVECTOR JointPosition(const D3DVECTOR& parent_joint, const JointTurns& turns,
+                        const SkeletonBone& bone) {
   double x = bone.Offset.x, y = bone.Offset.y, z = bone.Offset.z;
-  const auto turn = [](float degrees, double& a, double& b) {
-    if (degrees == 0.0f) return;
-    const double radians = core::ToFloat(-double{degrees} * kDegreesToRadians);
-    Turn(a, b, std::cos(radians), std::sin(radians));
-  };
-  turn(parent.Rot.x, y, z);  // about x: y towards z
-  turn(parent.Rot.y, z, x);  // about y: z towards x
-  turn(parent.Rot.z, x, y);  // about z: x towards y
-  return MakeVector(parent.Pos.x + x, parent.Pos.y + y, parent.Pos.z + z);
+  if (turns.degrees.x != 0.0f) Turn(y, z, turns.cos[0], turns.sin[0]);  // about x: y towards z
+  if (turns.degrees.y != 0.0f) Turn(z, x, turns.cos[1], turns.sin[1]);  // about y: z towards x
+  if (turns.degrees.z != 0.0f) Turn(x, y, turns.cos[2], turns.sin[2]);  // about z: x towards y
+  return MakeVector(parent_joint.x + x, parent_joint.y + y, parent_joint.z + z);
 }
 
 void PoseBone(PlaybackState& state, const ModelRecord& model, const Animation& animation,
-              std::int16_t bone_number) {
+              std::int16_t bone_number, TurnMemo& memo) {
   PoseEntry& entry = state.Pose[bone_number];
   KeyBlend blend;
   if (entry.RotKeyCount > 0) {
@@ -102,7 +130,7 @@ void PoseBone(PlaybackState& state, const ModelRecord& model, const Animation& a
       BlendAngle(parent.Rot.x, bone.BaseRot.x, blend.current.x, blend.ratio, blend.delta.x),
       BlendAngle(parent.Rot.y, bone.BaseRot.y, blend.current.y, blend.ratio, blend.delta.y),
       BlendAngle(parent.Rot.z, bone.BaseRot.z, blend.current.z, blend.ratio, blend.delta.z)};
-  const D3DVECTOR pos = JointPosition(parent, bone);
+  const D3DVECTOR pos = JointPosition(parent.Pos, TurnsOf(memo, bone.Parent, parent.Rot), bone);
   entry.Pos = pos;
   entry.Rot = rot;
 }
@@ -124,7 +152,10 @@ void UpdateAnimation(std::int16_t model_slot, std::int16_t slot, float step,
     }
   }
   const std::int16_t bone_count = model.BoneCount;
-  for (std::int16_t bone = 1; bone <= bone_count; ++bone) PoseBone(state, model, animation, bone);
+  TurnMemo memo;
+  for (std::int16_t bone = 1; bone <= bone_count; ++bone) {
+    PoseBone(state, model, animation, bone, memo);
+  }
 }
 
 }  // namespace marionette

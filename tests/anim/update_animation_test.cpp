@@ -18,8 +18,8 @@ using fixtures::MakeTrack;
 class UpdateAnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Models[1] = ModelRecord{};
-    PlayStates[1] = PlaybackState{};
+    Models[0] = Models[1] = ModelRecord{};
+    PlayStates[0] = PlayStates[1] = PlaybackState{};
     PlayStates[1].Model = 1;
   }
   // One root bone with the given track in animation 2.
@@ -77,6 +77,51 @@ TEST_F(UpdateAnimationTest, ParentNumberedAboveItsChildIsReadAsItStood) {
   EXPECT_FLOAT_EQ(Pose(1).Pos.y, 1);  // bone 2 was still at the origin
   UpdateAnimation(1, 1, 0);
   EXPECT_FLOAT_EQ(Pose(1).Pos.y, 11);
+}
+
+// Joints turn by their parent's angles as they stand when the joint is
+// posed, however the bones are numbered: bones 1 and 17 are parents of
+// different angles, and 17's angles change between its children 3 (posed
+// before it) and 18 (after it).
+TEST_F(UpdateAnimationTest, JointsTurnByTheirParentsAnglesAsTheyStand) {
+  const Track keyed = MakeTrack({{1, {0, 0, 0}}, {5, {30, -20, 10}}, {9, {-10, 45, 0}}});
+  // The same two chains, numbered plainly: 1 -> 2 and 3 -> 4.
+  ModelRecord plain;
+  plain.Bones.Redim(1, 4);
+  plain.Bones[1] = MakeBone(0, {1, 2, 3}, {40, 50, 60});
+  plain.Bones[2] = MakeBone(1, {4, 0, 0});
+  plain.Bones[3] = MakeBone(0, {0, 10, 0}, {10, 20, 30});
+  plain.Bones[4] = MakeBone(3, {0, 5, 0});
+  plain.BoneCount = 4;
+  AddAnimation(plain, 2, 12, {Track{}, Track{}, keyed, Track{}});
+  ModelRecord crossed;
+  crossed.Bones.Redim(1, 18);
+  for (std::int16_t bone = 4; bone <= 16; ++bone) crossed.Bones[bone] = MakeBone(0, {});
+  crossed.Bones[1] = plain.Bones[1];
+  crossed.Bones[2] = MakeBone(1, {4, 0, 0});
+  crossed.Bones[3] = MakeBone(17, {0, 5, 0});
+  crossed.Bones[17] = plain.Bones[3];
+  crossed.Bones[18] = MakeBone(17, {0, 5, 0});
+  crossed.BoneCount = 18;
+  AddAnimation(crossed, 2, 12, {});
+  crossed.Anims[2].Tracks.Redim(1, 18);
+  crossed.Anims[2].Tracks[17] = keyed;
+  Models[1] = plain;
+  Models[0] = crossed;
+  StartAnimation(1, 1, 2, 0);
+  StartAnimation(0, 0, 2, 0);
+  const auto same = [](const D3DVECTOR& a, const D3DVECTOR& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+  };
+  for (int step = 0; step < 8; ++step) {
+    const D3DVECTOR before = Pose(4).Pos;
+    UpdateAnimation(1, 1, 1.5f);
+    UpdateAnimation(0, 0, 1.5f);
+    const core::IndexedList<PoseEntry>& pose = PlayStates[0].Pose;
+    EXPECT_TRUE(same(pose[2].Pos, Pose(2).Pos)) << "step " << step;
+    EXPECT_TRUE(same(pose[18].Pos, Pose(4).Pos)) << "step " << step;
+    EXPECT_TRUE(same(pose[3].Pos, before)) << "step " << step;  // 17 as it stood
+  }
 }
 
 struct KeyStepCase {
