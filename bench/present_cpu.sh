@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # CPU share of one core taken by a presenting program under a private Xvfb
 # session, from /proc (utime + stime of all its threads), after a warm-up:
-#   present_cpu.sh [-s WxHxDEPTH] [-t SECONDS] PROGRAM [ARGS...]
+#   present_cpu.sh [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]
 # e.g. bench/present_cpu.sh -s 1280x720x24 build/tests/window_probe
 #      bench/present_cpu.sh build/bin/marionette
+#      bench/present_cpu.sh -p 2 build/bin/marionette   # Space twice: render mode 2
 # Prints the program's share, its thread count and the X server's share.
 set -euo pipefail
-screen=640x480x16 seconds=10 warmup=2
-while getopts "s:t:" option; do
+screen=640x480x16 seconds=10 warmup=2 presses=0
+while getopts "s:t:p:" option; do
   case $option in
     s) screen=$OPTARG ;;
     t) seconds=$OPTARG ;;
-    *) echo "usage: $0 [-s WxHxDEPTH] [-t SECONDS] PROGRAM [ARGS...]" >&2; exit 2 ;;
+    p) presses=$OPTARG ;;
+    *) echo "usage: $0 [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-s WxHxDEPTH] [-t SECONDS] PROGRAM [ARGS...]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]" >&2; exit 2; }
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/../tests/e2e/xvfb_session.sh"
 xvfb_require_tools
@@ -26,6 +28,10 @@ cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 xvfb_start "$screen"
 xvfb_launch "$@"
 xvfb_wait_window Form1
+for ((press = 0; press < presses; ++press)); do
+  xvfb_tap space
+  sleep 0.2
+done
 sleep "$warmup"
 hz=$(getconf CLK_TCK)
 program_before=$(cpu_ticks "$XVFB_PROGRAM_PID")
