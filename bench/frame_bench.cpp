@@ -1,7 +1,7 @@
 // One whole frame of the program (all its steps, text and the flip to the
 // offscreen window) in each render mode, after a sleep as in the running
-// demo (with an arithmetic control), the character alone, and the
-// character's transforms.
+// demo (with an arithmetic control), the character alone (also after the
+// sleep), and the character's transforms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,6 +29,14 @@ void SetUpProgramOnce() {
   StartProgramOffscreen(MARIONETTE_BIN_DIR);
 }
 
+// What the running demo sleeps between two frames at 60 Hz (a period less
+// the frame), out of the timing.
+void SleepRestOfPeriod(benchmark::State& state) {
+  state.PauseTiming();
+  std::this_thread::sleep_for(std::chrono::microseconds(16667 - 1000));
+  state.ResumeTiming();
+}
+
 void BM_WholeFrame(benchmark::State& state) {
   SetUpProgramOnce();
   RenderMode = static_cast<std::int16_t>(state.range(0));
@@ -46,30 +54,41 @@ void BM_WholeFrameAfterSleep(benchmark::State& state) {
   SetUpProgramOnce();
   RenderMode = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    std::this_thread::sleep_for(std::chrono::microseconds(16667 - 1000));
-    state.ResumeTiming();
+    SleepRestOfPeriod(state);
     RunFrame();
   }
 }
 BENCHMARK(BM_WholeFrameAfterSleep)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The character alone, drawn again over the last frame in solid (0) or
-// wireframe (1): its meshes through the front end and the set-up.
+// wireframe (1): its meshes through the front end and the set-up; with
+// sleep 1, each time after the sleep of a 60 Hz period, as the running demo
+// draws it.
 void BM_CharacterOnly(benchmark::State& state) {
   SetUpProgramOnce();
   RenderMode = static_cast<std::int16_t>(state.range(0));
+  const bool sleep = state.range(1) != 0;
   RunFrame();
   Device->SetRenderState(D3DRENDERSTATE_FILLMODE, RenderMode == 0 ? D3DFILL_SOLID : D3DFILL_WIREFRAME);
   const D3DVECTOR position = MakeVector(PosX, 0, PosZ);
   for (auto _ : state) {
+    if (sleep) SleepRestOfPeriod(state);
     Device->BeginScene();
     DrawCharacter(1, position, static_cast<float>(Heading - 1.56), 1);
     Device->EndScene();
   }
   Device->SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
 }
-BENCHMARK(BM_CharacterOnly)->Arg(0)->Arg(1)->ArgName("render_mode")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharacterOnly)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->ArgNames({"render_mode", "sleep"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharacterOnly)
+    ->Args({0, 1})
+    ->ArgNames({"render_mode", "sleep"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 
 // The control for the one above: arithmetic of about a frame's length that
 // touches no memory, after the same sleep. If it takes as long as back to
@@ -77,11 +96,7 @@ BENCHMARK(BM_CharacterOnly)->Arg(0)->Arg(1)->ArgName("render_mode")->Unit(benchm
 void BM_ArithmeticAfterSleep(benchmark::State& state) {
   const bool sleep = state.range(0) != 0;
   for (auto _ : state) {
-    if (sleep) {
-      state.PauseTiming();
-      std::this_thread::sleep_for(std::chrono::microseconds(16667 - 1000));
-      state.ResumeTiming();
-    }
+    if (sleep) SleepRestOfPeriod(state);
     double x = 1;
     for (int i = 0; i < 120000; ++i) x = x * 1.0000001 + 1e-9;
     benchmark::DoNotOptimize(x);
