@@ -7,17 +7,18 @@
 #      bench/present_cpu.sh -p 2 build/bin/marionette   # Space twice: render mode 2
 # Prints the program's share, its thread count and the X server's share.
 set -euo pipefail
+usage="usage: $0 [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]"
 screen=640x480x16 seconds=10 warmup=2 presses=0
 while getopts "s:t:p:" option; do
   case $option in
     s) screen=$OPTARG ;;
     t) seconds=$OPTARG ;;
     p) presses=$OPTARG ;;
-    *) echo "usage: $0 [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]" >&2; exit 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/../tests/e2e/xvfb_session.sh"
 xvfb_require_tools
