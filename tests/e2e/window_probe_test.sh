@@ -45,6 +45,15 @@ check_held_keys() {
   xvfb_wait_colour 320 240 "$black"
 }
 
+# Xvfb has no GPU, and finding that out leaves no OpenGL in the probe's
+# process: a child process asks.
+check_no_opengl_loaded() {
+  local loaded
+  loaded=$(grep -o -E '[^/ ]*(libGLX|_dri\.so|libLLVM)[^/ ]*$' "/proc/$XVFB_PROGRAM_PID/maps" |
+    sort -u | tr '\n' ' ') || true
+  [ -z "$loaded" ] || xvfb_fail "OpenGL is loaded into the probe: $loaded"
+}
+
 expect_clean_exit() {
   xvfb_wait_exit 1
   [ "$XVFB_EXIT_STATUS" -eq 0 ] || xvfb_fail "$1 ended the probe with status $XVFB_EXIT_STATUS"
@@ -66,6 +75,7 @@ case $mode in
   keys)
     xvfb_start 640x480x16
     start_probe
+    check_no_opengl_loaded
     check_held_keys
     xvfb_hold Escape
     expect_clean_exit Escape

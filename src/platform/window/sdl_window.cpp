@@ -38,26 +38,6 @@ bool IsScreenless(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
 
-// Mesa's and SDL's rasterisers on the CPU: drawing a scaled texture through them
-// costs many times what our own copy on to the window surface does.
-bool DrawsOnCpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  Check(SDL_GetRendererInfo(renderer, &info), "SDL_GetRendererInfo");
-  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
-  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
-  // The renderer's context is current right after its creation.
-  using GetString = const unsigned char* (*)(unsigned name);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
-  if (name == nullptr) return false;
-  const std::string_view gl(reinterpret_cast<const char*>(name));
-  for (const std::string_view software : {"llvmpipe", "softpipe", "swrast", "Software"}) {
-    if (gl.find(software) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
 std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -94,16 +74,21 @@ SdlWindow::VideoSubsystem::VideoSubsystem() {
 
 SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
+// Without a renderer named, the probe's child asks SDL's default one whether
+// it draws on a GPU while this process opens its own display connection.
+std::optional<GpuProbe> SdlWindow::StartGpuProbe() {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return std::nullopt;
+  return std::optional<GpuProbe>(std::in_place);
+}
+
 SdlWindow::SdlWindow()
     : window_(Checked(SDL_CreateWindow("Form1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        kInitialWidth, kInitialHeight,
                                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
                                            SDL_WINDOW_HIDDEN),
                       "SDL_CreateWindow")),
-      renderer_(Checked(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC),
-                        "SDL_CreateRenderer")),
       refresh_period_(RefreshPeriodOf(window_.get())) {
-  UseSurfaceUnlessGpu();
+  ChoosePresentation();
   // Shown only now: a renderer may have to make the window anew for its own
   // kind of drawing, and the window should appear once, in its final form.
   SDL_ShowWindow(window_.get());
@@ -117,16 +102,15 @@ SdlWindow::SdlWindow()
 
 SdlWindow::~SdlWindow() = default;
 
-// A renderer stays when a GPU draws for it or SDL_RENDER_DRIVER names it;
-// otherwise the window surface is used, where the window system has one for
-// pixels of a kind we write.
-void SdlWindow::UseSurfaceUnlessGpu() {
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || !DrawsOnCpu(renderer_.get()) ||
-      !SurfaceBlit::Supports(SDL_GetWindowPixelFormat(window_.get()))) {
-    return;
-  }
-  renderer_.reset();
-  if (SDL_GetWindowSurface(window_.get()) != nullptr) return;
+// The window's own surface, unless SDL_RENDER_DRIVER names a renderer or a GPU
+// draws for the default one, or the surface has pixels of a kind we do not
+// write or cannot be had: then a renderer with vsync.
+void SdlWindow::ChoosePresentation() {
+  const bool on_surface = gpu_probe_ &&
+                          SurfaceBlit::Supports(SDL_GetWindowPixelFormat(window_.get())) &&
+                          !gpu_probe_->DrawsOnGpu() && SDL_GetWindowSurface(window_.get()) != nullptr;
+  gpu_probe_.reset();
+  if (on_surface) return;
   renderer_.reset(Checked(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC),
                           "SDL_CreateRenderer"));
 }

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "platform/window/gpu_probe.h"
 #include "platform/window/surface_blit.h"
 #include "platform/window/window.h"
 
@@ -46,13 +48,15 @@ class SdlWindow final : public Window {
 
   void Dispatch(const SDL_Event& event);
   void SendText(const char* utf8) const;
-  void UseSurfaceUnlessGpu();
+  static std::optional<GpuProbe> StartGpuProbe();
+  void ChoosePresentation();
   void FitTexture(int width, int height);
   void ShowTexture();
   void ShowOnSurface(const std::uint16_t* pixels, int width, int height, int pitch);
   void ShowBlack();
   void PaceToRefresh();
 
+  std::optional<GpuProbe> gpu_probe_ = StartGpuProbe();  // first: before video_ opens the display
   VideoSubsystem video_;
   std::unique_ptr<SDL_Window, Destroy> window_;
   std::unique_ptr<SDL_Renderer, Destroy> renderer_;
