@@ -8,17 +8,18 @@
 #include "model/load_model.h"
 #include "model/model_writer.h"
 #include "model/start_animation.h"
+#include "shell/scene.h"
 
 namespace marionette {
 namespace {
 
 void BM_UpdateAnimation12Bones(benchmark::State& state) {
-  PlayStates[1] = LoadModel(MARIONETTE_VECTORS_DIR "/0100-walk.ani", 1);
-  StartAnimation(1, 1, 2, 0);
+  PlayStates[kCharacterSlot] = LoadModel(MARIONETTE_VECTORS_DIR "/0100-walk.ani", kCharacterSlot);
+  StartAnimation(kCharacterSlot, kCharacterSlot, kPlayedAnimation, 0);
   const std::size_t allocations_before = AllocationCount();
   for (auto _ : state) {
-    UpdateAnimation(1, 1, 0.4f);
-    benchmark::DoNotOptimize(PlayStates[1].Pose[12].Pos);
+    UpdateAnimation(kCharacterSlot, kCharacterSlot, 0.4f);
+    benchmark::DoNotOptimize(PlayStates[kCharacterSlot].Pose[12].Pos);
   }
   state.counters["allocations"] =
       static_cast<double>(AllocationCount() - allocations_before);

@@ -7,12 +7,14 @@
 
 #include "allocation_counter.h"
 #include "headless_display.h"
+#include "shell/scene.h"
 
 namespace {
 
-// The test suite's headless chain, with a 256 x 256 texture of scattered texels.
+// The test suite's headless chain, with a ground-sized texture of scattered texels.
 struct Display : platform::testing::HeadlessDisplay {
-  std::shared_ptr<DirectDrawSurface7> ground = Texture(256, 256);
+  std::shared_ptr<DirectDrawSurface7> ground =
+      Texture(marionette::kGroundTextureSize, marionette::kGroundTextureSize);
 
   Display() {
     auto& texels = ground->WritablePixels().pixels;
@@ -52,8 +54,9 @@ void BM_GroundFromTheProgramsCamera(benchmark::State& state) {
   device.SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
   device.SetTexture(0, display.ground);
   device.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
-  const std::vector<D3DLVERTEX> ground = {Corner(500, -500, 1, 0), Corner(-500, -500, 0, 0),
-                                          Corner(500, 500, 1, 1), Corner(-500, 500, 0, 1)};
+  constexpr auto h = static_cast<float>(marionette::kGroundHalfSize);
+  const std::vector<D3DLVERTEX> ground = {Corner(h, -h, 1, 0), Corner(-h, -h, 0, 0),
+                                          Corner(h, h, 1, 1), Corner(-h, h, 0, 1)};
   device.BeginScene();
   device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, ground.data(), 4, 0);
   const std::size_t allocations = AllocationCount();

@@ -9,7 +9,6 @@
 
 #include "allocation_counter.h"
 #include "graphics/display_objects.h"
-#include "maths/mmaths.h"
 #include "offscreen_program.h"
 #include "platform/dx7/device.h"
 #include "render/draw_character.h"
@@ -17,6 +16,7 @@
 #include "render/character_transforms.h"
 #include "render/render_settings.h"
 #include "shell/game.h"
+#include "shell/scene.h"
 
 namespace marionette {
 namespace {
@@ -70,11 +70,12 @@ void BM_CharacterOnly(benchmark::State& state) {
   const bool sleep = state.range(1) != 0;
   RunFrame();
   Device->SetRenderState(D3DRENDERSTATE_FILLMODE, RenderMode == 0 ? D3DFILL_SOLID : D3DFILL_WIREFRAME);
-  const D3DVECTOR position = MakeVector(PosX, 0, PosZ);
+  const D3DVECTOR position = CharacterPosition();
+  const float angle = CharacterAngle();
   for (auto _ : state) {
     if (sleep) SleepRestOfPeriod(state);
     Device->BeginScene();
-    DrawCharacter(1, position, static_cast<float>(Heading - 1.56), 1);
+    DrawCharacter(kCharacterSlot, position, angle, kCharacterSlot);
     Device->EndScene();
   }
   Device->SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
@@ -106,8 +107,8 @@ BENCHMARK(BM_ArithmeticAfterSleep)->Arg(0)->Arg(1)->ArgName("sleep")->Unit(bench
 
 void BM_CharacterTransforms12Bones(benchmark::State& state) {
   SetUpProgramOnce();
-  const ModelRecord& model = Models[1];
-  const PlaybackState& pose = PlayStates[1];
+  const ModelRecord& model = Models[kCharacterSlot];
+  const PlaybackState& pose = PlayStates[kCharacterSlot];
   const D3DVECTOR position{3, 0, -2};
   for (auto _ : state) {
     for (std::int16_t bone = 1; bone <= 12; ++bone) {

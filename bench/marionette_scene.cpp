@@ -4,6 +4,7 @@
 #include "platform/dx7/device.h"
 #include "render/draw_character.h"
 #include "render/render_settings.h"
+#include "shell/scene.h"
 
 namespace marionette {
 namespace {
@@ -39,7 +40,7 @@ void DrawWithDevice(const SceneFrame& scene, const SceneWorkload& workload) {
   DrawGround(scene);
   RenderMode = workload.render_mode;
   Device->SetRenderState(D3DRENDERSTATE_FILLMODE, RenderMode == 0 ? D3DFILL_SOLID : D3DFILL_WIREFRAME);
-  DrawCharacter(1, scene.position, scene.angle, 1);
+  DrawCharacter(kCharacterSlot, scene.position, scene.angle, kCharacterSlot);
   DrawTitle(scene);
   Device->EndScene();
 }

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "platform/window/offscreen_window.h"
-#include "shell/form1.h"
 #include "shell/game.h"
 #include "shell/main_program.h"
+#include "shell/start_run.h"
 
 namespace marionette {
 
 inline void StartProgramOffscreen(const std::string& folder) {
-  AppPath = folder;
-  AttachForm1(std::make_unique<platform::OffscreenWindow>(
-      platform::KeyScript{}, 16, INT_MAX, platform::OffscreenWindow::FrameCallback{}));
+  StartRun(std::make_unique<platform::OffscreenWindow>(platform::KeyScript{}, 16, INT_MAX,
+                                                       platform::OffscreenWindow::FrameCallback{}),
+           folder);
   SetUpGraphics();
   LoadScene();
 }

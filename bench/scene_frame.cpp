@@ -6,40 +6,35 @@
 #include "anim/update_animation.h"
 #include "core/checked.h"
 #include "graphics/device_setup.h"
-#include "graphics/texture_loader.h"
-#include "graphics/vertex_builders.h"
-#include "maths/mmaths.h"
 #include "model/playback_state.h"
 #include "platform/dx7/device.h"
 #include "render/character_transforms.h"
 #include "render/render_settings.h"
 #include "render/skeleton_lines.h"
-#include "shell/frame_timer.h"
 #include "shell/game.h"
+#include "shell/scene.h"
+#include "shell/scene_builders.h"
 
 namespace marionette {
 namespace {
 
-
 // The frame loop's ground square, corner by corner in strip order.
 std::array<D3DLVERTEX, 4> GroundSquare() {
-  const D3DCOLOR white = DxRoot().CreateColorRGBA(1, 1, 1, 1);
-  return {MakeLVertex(MakeVector(500, 0, -500), white, 1, 0),
-          MakeLVertex(MakeVector(-500, 0, -500), white, 0, 0),
-          MakeLVertex(MakeVector(500, 0, 500), white, 1, 1),
-          MakeLVertex(MakeVector(-500, 0, 500), white, 0, 1)};
+  core::IndexedList<D3DLVERTEX> square(0, 5);
+  BuildGroundSquare(square);
+  return {square[1], square[2], square[3], square[4]};
 }
 
 std::array<D3DTLVERTEX, 4> TitleQuad() {
   core::IndexedList<D3DTLVERTEX> quad(0, 5);
-  BuildOverlayQuad(0, 0.8, 0.3, 1, 0, quad);
+  BuildTitleQuad(quad);
   return {quad[1], quad[2], quad[3], quad[4]};
 }
 
 // What the character drawing hands the device for each bone.
 std::vector<ScenePart> BodyParts(const D3DVECTOR& position, float angle) {
-  const ModelRecord& model = Models[1];
-  const PlaybackState& state = PlayStates[1];
+  const ModelRecord& model = Models[kCharacterSlot];
+  const PlaybackState& state = PlayStates[kCharacterSlot];
   std::vector<ScenePart> parts;
   for (std::int16_t number = 1; number <= model.BoneCount; ++number) {
     const SkeletonBone& bone = model.Bones[number];
@@ -67,18 +62,18 @@ SceneFrame PrepareScene(const std::string& folder, int frame) {
   if (frame < 2) throw std::invalid_argument("the frame must be 2 or later (frame 1 has no camera)");
   StartProgramOffscreen(folder);
   for (int earlier = 1; earlier < frame; ++earlier) RunFrame();
-  UpdateAnimation(1, 1, core::ToFloat(FrameDelta / 40.0));
+  UpdateAnimation(kCharacterSlot, kCharacterSlot, AnimationStep());
 
   SceneFrame scene;
   scene.frame = frame;
   Device->GetTransform(D3DTRANSFORMSTATE_VIEW, scene.view);
   Device->GetTransform(D3DTRANSFORMSTATE_PROJECTION, scene.projection);
-  scene.position = MakeVector(PosX, 0, PosZ);
-  scene.angle = core::ToFloat(Heading - 1.56);
+  scene.position = CharacterPosition();
+  scene.angle = CharacterAngle();
   scene.ground = GroundSquare();
   scene.title = TitleQuad();
-  scene.ground_texture = CreateTexture(AppPath + "/texture.jpg", 0, 256, 256);
-  scene.title_texture = CreateTexture(AppPath + "/title4.jpg", 0, 0, 0);
+  scene.ground_texture = LoadGroundTexture();
+  scene.title_texture = LoadTitleTexture();
   scene.parts = BodyParts(scene.position, scene.angle);
   scene.skeleton_world = SkeletonWorldMatrix(scene.position, scene.angle);
   scene.skeleton_lines = SkeletonLineList();

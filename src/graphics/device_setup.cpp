@@ -17,6 +17,13 @@ std::string DeviceGuid;
 D3DVIEWPORT7 Viewport;
 D3DMATRIX MatProj;
 
+void ResetDeviceSetup() {
+  DeviceEnum.reset();
+  DeviceGuid.clear();
+  Viewport = D3DVIEWPORT7{};
+  MatProj = D3DMATRIX{};
+}
+
 namespace {
 
 // An object the set-up needs; an empty reference is a failure of `operation`.

@@ -17,6 +17,10 @@ extern std::string DeviceGuid;                           // the chosen device: t
 extern D3DVIEWPORT7 Viewport;                            // (0, 0, 640, 480, 0, 1) after InitDevice
 extern D3DMATRIX MatProj;                                // the projection
 
+// No device list, no chosen device, an all-zero viewport and projection: the
+// state before InitDirect3D.
+void ResetDeviceSetup();
+
 // DDraw bound to the window in exclusive full-screen mode, 640 x 480 x 16,
 // Primary and its BackBuffer. No handler: an error goes to the caller.
 void InitDisplay(HWND window);

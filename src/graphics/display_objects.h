@@ -18,4 +18,7 @@ extern std::shared_ptr<DirectDrawSurface7> BackBuffer;
 extern std::shared_ptr<Direct3D7> D3D;
 extern std::shared_ptr<Direct3DDevice7> Device;
 
+// Releases Primary, BackBuffer, DDraw, Device, D3D and Dx, in this order.
+void ReleaseDisplayObjects();
+
 }  // namespace marionette

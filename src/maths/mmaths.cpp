@@ -8,6 +8,8 @@ namespace marionette {
 
 D3DMATRIX ScratchMatrix;
 
+void ResetScratchMatrix() { ScratchMatrix = D3DMATRIX{}; }
+
 namespace {
 
 // 3.141592653 / 180, the program's degree factor for matrices (not pi / 180).

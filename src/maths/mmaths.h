@@ -9,6 +9,8 @@ namespace marionette {
 
 // The builders' shared elementary matrix; holds the last one built.
 extern D3DMATRIX ScratchMatrix;
+// All zero, as before the first builder runs.
+void ResetScratchMatrix();
 
 // Each value narrowed to the nearest 32-bit float. Inline: the animation
 // step makes two of these per bone.

@@ -1,9 +1,18 @@
-#include "model/model_records.h"
-#include "model/playback_state.h"
+#include "model/model_tables.h"
 
 namespace marionette {
+namespace {
 
-IndexedList<ModelRecord> Models(0, 2);
-core::IndexedList<PlaybackState> PlayStates(0, 2);
+constexpr std::size_t kSlots = 2;
+
+}  // namespace
+
+IndexedList<ModelRecord> Models(0, kSlots);
+core::IndexedList<PlaybackState> PlayStates(0, kSlots);
+
+void ResetModelSlots() {
+  Models.Redim(0, kSlots);
+  PlayStates.Redim(0, kSlots);
+}
 
 }  // namespace marionette

@@ -11,10 +11,6 @@
 
 namespace marionette {
 
-std::int16_t RenderMode = 0;
-core::IndexedList<std::shared_ptr<DirectDrawSurface7>> BodyTextures(0, 11);
-core::IndexedList<std::int16_t> PartTexture(0, 21);
-
 namespace {
 
 // One draw call of the whole mesh: `upper bound` vertices from element 0 and

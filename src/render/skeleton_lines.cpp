@@ -9,8 +9,21 @@
 
 namespace marionette {
 
-core::IndexedList<D3DLVERTEX> SkeletonLines(0, 31);
+namespace {
+
+constexpr std::size_t kSkeletonLineElements = 31;
+static_assert(2 * kMaxSkeletonLines + 1 < kSkeletonLineElements &&
+              2 * (kMaxSkeletonLines + 1) + 1 >= kSkeletonLineElements);
+
+}  // namespace
+
+core::IndexedList<D3DLVERTEX> SkeletonLines(0, kSkeletonLineElements);
 std::int16_t SkeletonLineCount = 0;
+
+void ResetSkeletonLines() {
+  SkeletonLines.Redim(0, kSkeletonLineElements);
+  SkeletonLineCount = 0;
+}
 
 D3DLVERTEX MakeLVertexXYZ(double x, double y, double z, D3DCOLOR color, double tu, double tv) {
   return MakeLVertex(MakeVector(x, y, z), color, tu, tv);

@@ -9,9 +9,14 @@
 namespace marionette {
 
 // Line k holds elements 2k (the bone's joint) and 2k + 1 (its parent's);
-// elements 0 and 1 are never written.
+// elements 0 and 1 are never written. The list has elements 0 to 30, so
+// room for this many lines.
+inline constexpr std::int16_t kMaxSkeletonLines = 14;
 extern core::IndexedList<D3DLVERTEX> SkeletonLines;
 extern std::int16_t SkeletonLineCount;
+
+// No lines, and every element zero.
+void ResetSkeletonLines();
 
 void BuildSkeletonLines();
 

@@ -12,7 +12,8 @@ extern std::unique_ptr<platform::Window> Form1;
 // The program's folder, where its six files lie.
 extern std::string AppPath;
 
-// Makes `window` the program's window and attaches the keyboard handlers.
+// Makes `window` the program's window (dropping the one before), attaches
+// the keyboard handlers and starts the window's tick clock.
 void AttachForm1(std::unique_ptr<platform::Window> window);
 
 // Hands all pending window messages to their handlers.

@@ -23,6 +23,14 @@ std::int32_t Ticks() { return DxRoot().TickCount(); }
 
 }  // namespace
 
+void ResetFrameTimer() {
+  FrameDelta = 0;
+  LastTick = 0;
+  FPS = 0;
+  FrameCount = 0;
+  FpsTick = 0;
+}
+
 void FrameTimer() {
   std::int32_t now;
   if (LastTick == 0) {

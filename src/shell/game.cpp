@@ -7,8 +7,6 @@
 #include "core/checked.h"
 #include "graphics/display_objects.h"
 #include "graphics/device_setup.h"
-#include "graphics/texture_loader.h"
-#include "graphics/vertex_builders.h"
 #include "maths/mmaths.h"
 #include "model/load_model.h"
 #include "model/split_tex_coords.h"
@@ -20,6 +18,8 @@
 #include "shell/form1.h"
 #include "shell/frame_timer.h"
 #include "shell/keyboard.h"
+#include "shell/scene.h"
+#include "shell/scene_builders.h"
 #include "shell/shutdown.h"
 
 namespace marionette {
@@ -41,42 +41,36 @@ constexpr std::int32_t kCyan = 0x00FFFF00;
 // A little less than two pi: the heading is kept between 0 and this.
 constexpr float kFullTurn = 6.283184f;
 
-void LoadBodyTextures() {
-  BodyTextures[1] = CreateTexture(AppPath + "/tete2.bmp", 0, 0, 0);
-  BodyTextures[2] = CreateTexture(AppPath + "/peau.bmp", 0, 0, 0);
-  BodyTextures[3] = CreateTexture(AppPath + "/pied.bmp", 0, 0, 0);
-  for (std::int16_t part = 1; part <= 12; ++part) PartTexture[part] = 2;
-  PartTexture[2] = 1;
-  PartTexture[7] = 3;
-  PartTexture[8] = 3;
-}
-
-void SetGroundCorner(std::int16_t slot, double x, double z, double tu, double tv) {
-  GroundVerts[slot] = MakeLVertex(MakeVector(x, 0, z), DxRoot().CreateColorRGBA(1, 1, 1, 1), tu, tv);
-}
-
-void BuildStaticGeometry() {
-  SetGroundCorner(2, -500, -500, 0, 0);
-  SetGroundCorner(1, 500, -500, 1, 0);
-  SetGroundCorner(4, -500, 500, 0, 1);
-  SetGroundCorner(3, 500, 500, 1, 1);
-  BuildOverlayQuad(0, 0.8, 0.3, 1, 0, TitleVerts);
-}
-
 }  // namespace
 
+void ResetGame() {
+  PosX = PosZ = Heading = 0;
+  GroundTexture.reset();
+  TitleTexture.reset();
+  GroundVerts = core::IndexedList<D3DLVERTEX>(0, 5);
+  TitleVerts = core::IndexedList<D3DTLVERTEX>(0, 5);
+  ClearRect = core::IndexedList<D3DRECT>(0, 2);
+  MatWorld = MatView = D3DMATRIX{};
+}
+
+D3DVECTOR CharacterPosition() { return MakeVector(PosX, 0, PosZ); }
+
+float CharacterAngle() { return core::ToFloat(Heading - kHeadingOffset); }
+
+float AnimationStep() { return core::ToFloat(FrameDelta / kMillisecondsPerAnimationFrame); }
+
 void LoadScene() {
-  PlayStates[1] = LoadModel(AppPath + "/heros.ani", 1);
-  StartAnimation(1, 1, 2, 0);
+  PlayStates[kCharacterSlot] = LoadModel(ProgramFile(kCharacterFile), kCharacterSlot);
+  StartAnimation(kCharacterSlot, kCharacterSlot, kPlayedAnimation, 0);
   LoadBodyTextures();
-  SplitTexCoords(1, 1);
-  SplitTexCoords(1, 2);
-  GroundTexture = CreateTexture(AppPath + "/texture.jpg", 0, 256, 256);
-  TitleTexture = CreateTexture(AppPath + "/title4.jpg", 0, 0, 0);
+  for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(kCharacterSlot, mesh);
+  GroundTexture = LoadGroundTexture();
+  TitleTexture = LoadTitleTexture();
   Device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
   Device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
   Device->SetRenderState(D3DRENDERSTATE_ZENABLE, D3DZB_TRUE);
-  BuildStaticGeometry();
+  BuildGroundSquare(GroundVerts);
+  BuildTitleQuad(TitleVerts);
   Device->SetRenderTarget(BackBuffer);
   Device->SetViewport(Viewport);
   ClearRect[0] = D3DRECT{static_cast<std::int32_t>(Viewport.dwX),
@@ -99,9 +93,8 @@ void DrawScene() {
   Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, GroundVerts.Range(1, 4), 4, 0);
   Device->SetRenderState(D3DRENDERSTATE_FILLMODE,
                          RenderMode == 1 || RenderMode == 2 ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
-  UpdateAnimation(1, 1, core::ToFloat(FrameDelta / 40.0));
-  const D3DVECTOR position = MakeVector(PosX, 0, PosZ);
-  DrawCharacter(1, position, core::ToFloat(Heading - 1.56), 1);
+  UpdateAnimation(kCharacterSlot, kCharacterSlot, AnimationStep());
+  DrawCharacter(kCharacterSlot, CharacterPosition(), CharacterAngle(), kCharacterSlot);
   Device->SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
   Device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   Device->SetTexture(0, TitleTexture);
@@ -112,13 +105,12 @@ void DrawScene() {
 
 // The camera for the next frame: from a fixed eye towards the character.
 void AimCamera() {
-  const D3DVECTOR eye = MakeVector(100, 20, 100);
-  const D3DVECTOR target = MakeVector(PosX + std::cos(double{Heading}), 20,
+  const D3DVECTOR eye = MakeVector(kEyeX, kEyeY, kEyeZ);
+  const D3DVECTOR target = MakeVector(PosX + std::cos(double{Heading}), kEyeY,
                                       PosZ + std::sin(double{Heading}));
   DxRoot().ViewMatrix(MatView, eye, target, MakeVector(0, 1, 0), 0);
   Device->SetTransform(D3DTRANSFORMSTATE_VIEW, MatView);
 }
-
 void WriteTexts() {
   BackBuffer->SetForeColor(kCyan);
   BackBuffer->DrawText(200, 400, "[Space] : Change render (skeleton/solid : squelette/solide)",

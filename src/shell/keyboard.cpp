@@ -6,6 +6,8 @@ namespace marionette {
 
 bool LeftKey = false, RightKey = false, UpKey = false, DownKey = false, SpaceKey = false;
 
+void ResetKeyFlags() { LeftKey = RightKey = UpKey = DownKey = SpaceKey = false; }
+
 namespace {
 
 // The flag of a key the program acts on, tested in this order; none for any other key.

@@ -9,6 +9,9 @@ namespace marionette {
 // True while the arrow is held; SpaceKey while a press waits to be acted on.
 extern bool LeftKey, RightKey, UpKey, DownKey, SpaceKey;
 
+// Every flag down, as before the first key event.
+void ResetKeyFlags();
+
 void KeyDown(std::int16_t key_code, std::int16_t shift);
 void KeyUp(std::int16_t key_code, std::int16_t shift);
 // Escape (character 27) ends the program through ShutDown.

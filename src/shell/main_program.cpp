@@ -6,6 +6,7 @@
 #include "shell/form1.h"
 #include "shell/game.h"
 #include "shell/shutdown.h"
+#include "shell/start_run.h"
 
 namespace marionette {
 
@@ -25,8 +26,7 @@ void Main() {
 int RunProgram(std::unique_ptr<platform::Window> window, const std::string& folder) {
   std::string failure;
   try {
-    AppPath = folder;
-    AttachForm1(std::move(window));
+    StartRun(std::move(window), folder);
     Main();
   } catch (const ProgramEnd& end) {
     failure = end.message;

@@ -13,8 +13,8 @@ void SetUpGraphics();
 [[noreturn]] void Main();
 
 // Runs the whole program in `window` with its files from `folder`, until it
-// ends; returns the exit status, having written the one line on stderr that
-// an error gets.
+// ends, each run from a fresh start (StartRun); returns the exit status,
+// having written the one line on stderr that an error gets.
 int RunProgram(std::unique_ptr<platform::Window> window, const std::string& folder);
 
 }  // namespace marionette

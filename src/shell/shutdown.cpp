@@ -6,12 +6,7 @@ namespace marionette {
 namespace {
 
 [[noreturn]] void ReleaseAndEnd(ProgramEnd end) {
-  Primary.reset();
-  BackBuffer.reset();
-  DDraw.reset();
-  Device.reset();
-  D3D.reset();
-  Dx.reset();
+  ReleaseDisplayObjects();
   throw end;
 }
 

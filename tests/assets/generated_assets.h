@@ -12,11 +12,9 @@
 #include "model/model_records.h"
 #include "model/playback_state.h"
 #include "model/split_tex_coords.h"
+#include "shell/scene.h"
 
 namespace marionette::testing {
-
-inline const char* const kAssetNames[] = {"heros.ani", "tete2.bmp",   "peau.bmp",
-                                          "pied.bmp",  "texture.jpg", "title4.jpg"};
 
 // The set the build wrote beside the executables, as the program reads it.
 inline std::filesystem::path GeneratedAssets() { return MARIONETTE_BIN_DIR; }
@@ -40,7 +38,7 @@ class FreshAssets {
 // Model slot 1 and playback slot 1 hold the generated character, its two
 // split meshes folded as the program folds them after loading.
 inline void LoadGeneratedCharacter() {
-  PlayStates[1] = LoadModel((GeneratedAssets() / "heros.ani").string(), 1);
+  PlayStates[1] = LoadModel((GeneratedAssets() / kCharacterFile).string(), 1);
   SplitTexCoords(1, 1);
   SplitTexCoords(1, 2);
 }

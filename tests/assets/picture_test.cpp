@@ -153,7 +153,7 @@ TEST(Ground, IsDarkUnderTheTextAndTitle) {
 
 TEST(AssetSet, IsByteIdenticalOnEveryRun) {
   const testing::FreshAssets again;
-  for (const char* name : testing::kAssetNames) {
+  for (const char* name : kProgramFiles) {
     EXPECT_EQ(Bytes(testing::GeneratedAssets() / name), Bytes(again.Dir() / name)) << name;
   }
 }

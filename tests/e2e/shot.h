@@ -8,12 +8,9 @@
 
 #include "picture.h"
 #include "run_tool.h"
+#include "shell/scene.h"
 
 namespace marionette::e2e {
-
-// The six files the program reads from its folder.
-inline const char* const kProgramFiles[] = {"heros.ani", "tete2.bmp",   "peau.bmp",
-                                            "pied.bmp",  "texture.jpg", "title4.jpg"};
 
 // The folder whose files the runs use: the program's own folder, or the one
 // that MARIONETTE_E2E_FILES names (for trying other files).

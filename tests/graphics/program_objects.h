@@ -20,16 +20,8 @@ class ProgramObjects : public ::testing::Test {
   ~ProgramObjects() override { Reset(); }
 
   static void Reset() {
-    Primary.reset();
-    BackBuffer.reset();
-    DDraw.reset();
-    Device.reset();
-    D3D.reset();
-    Dx.reset();
-    DeviceEnum.reset();
-    DeviceGuid.clear();
-    Viewport = D3DVIEWPORT7{};
-    MatProj = D3DMATRIX{};
+    ReleaseDisplayObjects();
+    ResetDeviceSetup();
   }
 
   // The whole set-up, headless.

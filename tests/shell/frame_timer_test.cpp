@@ -8,10 +8,11 @@
 namespace marionette {
 namespace {
 
-// Frames on the virtual clock; the timer's state carries over between tests
-// of one run, so each test starts from where the clock and timer stand.
+// Frames on the virtual clock, from a fresh timer as at the start of a run.
 class FrameTimerTest : public ::testing::Test {
  protected:
+  FrameTimerTest() { ResetFrameTimer(); }
+
   void Frame(std::int32_t ms) {
     platform::AdvanceVirtualTickClock(ms);
     FrameTimer();
@@ -20,7 +21,6 @@ class FrameTimerTest : public ::testing::Test {
 
 TEST_F(FrameTimerTest, MeasuresFramesAndCountsWholeFramesPerSecond) {
   platform::UseVirtualTickClock(1000);
-  LastTick = 0;
   FrameTimer();
   EXPECT_EQ(FrameDelta, 50);  // no tick stored yet
   EXPECT_EQ(LastTick, 1000);

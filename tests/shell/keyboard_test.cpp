@@ -10,7 +10,7 @@ namespace {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override { LeftKey = RightKey = UpKey = DownKey = SpaceKey = false; }
+  void SetUp() override { ResetKeyFlags(); }
   std::vector<bool> Flags() { return {LeftKey, RightKey, UpKey, DownKey, SpaceKey}; }
 };
 

@@ -11,6 +11,7 @@
 #include "model/model_writer.h"
 #include "picture_files.h"
 #include "pictures.h"
+#include "shell/scene.h"
 
 int main(int argc, char** argv) {
   using namespace marionette::assets;
@@ -21,12 +22,13 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path dir(out_dir);
     std::filesystem::create_directories(dir);
-    marionette::WriteModelFile(MakeFigure(), (dir / "heros.ani").string());
-    WriteBmp(PaintHead(), (dir / "tete2.bmp").string());
-    WriteBmp(PaintSkin(), (dir / "peau.bmp").string());
-    WriteBmp(PaintFoot(), (dir / "pied.bmp").string());
-    WriteJpeg(PaintGround(), (dir / "texture.jpg").string());
-    WriteJpeg(PaintTitle(FindBoldFontFile("DejaVu Sans")), (dir / "title4.jpg").string());
+    using namespace marionette;
+    WriteModelFile(MakeFigure(), (dir / kCharacterFile).string());
+    WriteBmp(PaintHead(), (dir / kHeadPicture).string());
+    WriteBmp(PaintSkin(), (dir / kSkinPicture).string());
+    WriteBmp(PaintFoot(), (dir / kFootPicture).string());
+    WriteJpeg(PaintGround(), (dir / kGroundPicture).string());
+    WriteJpeg(PaintTitle(FindBoldFontFile("DejaVu Sans")), (dir / kTitlePicture).string());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make-assets: %s\n", error.what());
     return 1;

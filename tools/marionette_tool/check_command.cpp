@@ -9,15 +9,13 @@
 #include "list_bounds.h"
 #include "model/load_model.h"
 #include "model/model_records.h"
+#include "render/render_settings.h"
+#include "render/skeleton_lines.h"
+#include "shell/scene.h"
+#include "shell/start_run.h"
 
 namespace marionette::tool {
 namespace {
-
-// The character drawing has texture slots for bones up to 20, and the
-// skeleton line list room for 14 lines.
-constexpr int kMaxDrawnBones = 20;
-constexpr int kMaxBonesWithParent = 14;
-constexpr std::int16_t kPlayedAnimation = 2;
 
 using Report = std::function<void(const std::string&)>;
 
@@ -111,7 +109,9 @@ void CheckTrack(const Track& track, const std::string& where, const Report& repo
 }
 
 void CheckAnimations(const ModelRecord& model, const Report& report) {
-  if (!model.Anims.Contains(kPlayedAnimation)) report("animation 2 (the one played) is missing");
+  if (!model.Anims.Contains(kPlayedAnimation)) {
+    report("animation " + std::to_string(kPlayedAnimation) + " (the one played) is missing");
+  }
   if (model.Anims.Empty()) return;
   for (std::int64_t anim = model.Anims.LowerBound(); anim <= model.Anims.UpperBound(); ++anim) {
     const Animation& animation = model.Anims[anim];
@@ -140,7 +140,8 @@ std::vector<std::string> FindProblems(const ModelRecord& model) {
   const Report report = [&problems](const std::string& problem) { problems.push_back(problem); };
   if (model.BoneCount < 0) report("bone count " + std::to_string(model.BoneCount) + " is negative");
   if (model.BoneCount > kMaxDrawnBones) {
-    report(std::to_string(model.BoneCount) + " bones, more than the 20 that can be drawn");
+    report(std::to_string(model.BoneCount) + " bones, more than the " +
+           std::to_string(kMaxDrawnBones) + " that can be drawn");
   }
   CheckNumbers(model.Bones, model.BoneCount, "bone list", report);
   int with_parent = 0;
@@ -148,21 +149,22 @@ std::vector<std::string> FindProblems(const ModelRecord& model) {
     CheckBone(model, number, bone, report);
     if (bone.Parent != 0) ++with_parent;
   });
-  if (with_parent > kMaxBonesWithParent) {
-    report(std::to_string(with_parent) + " bones with a parent, more than the 14 skeleton lines");
+  if (with_parent > kMaxSkeletonLines) {
+    report(std::to_string(with_parent) + " bones with a parent, more than the " +
+           std::to_string(kMaxSkeletonLines) + " skeleton lines");
   }
   CheckDrawnMeshes(model, report);
   CheckAnimations(model, report);
-  CheckSplitMesh(model, 1, report);
-  CheckSplitMesh(model, 2, report);
+  for (const std::int16_t mesh : kSplitMeshes) CheckSplitMesh(model, mesh, report);
   return problems;
 }
 
 int RunCheck(const std::string& file) {
   std::vector<std::string> problems;
   try {
-    LoadModel(file, 1);
-    problems = FindProblems(Models[1]);
+    ResetProgramState();
+    LoadModel(file, kCharacterSlot);
+    problems = FindProblems(Models[kCharacterSlot]);
   } catch (const core::FileError& error) {
     problems.push_back(error.what());
   }

@@ -8,11 +8,11 @@
 #include "model/load_model.h"
 #include "model/start_animation.h"
 #include "render/character_transforms.h"
+#include "shell/scene.h"
+#include "shell/start_run.h"
 
 namespace marionette::tool {
 namespace {
-
-constexpr std::int16_t kSlot = 1;
 
 void AppendField(std::string& text, const char* name, const std::string& value) {
   text += ", \"";
@@ -22,7 +22,7 @@ void AppendField(std::string& text, const char* name, const std::string& value) 
 }
 
 void AppendBone(std::string& text, const PoseOptions& options, std::int16_t number) {
-  const PoseEntry& entry = PlayStates[kSlot].Pose[number];
+  const PoseEntry& entry = PlayStates[kCharacterSlot].Pose[number];
   text += "{\"bone\": ";
   text += std::to_string(number);
   AppendField(text, "key_a", std::to_string(entry.KeyA));
@@ -33,7 +33,7 @@ void AppendBone(std::string& text, const PoseOptions& options, std::int16_t numb
   AppendField(text, "pos", JsonVector(entry.Pos));
   AppendField(text, "rot", JsonVector(entry.Rot));
   if (options.world_position) {
-    const D3DMATRIX world = BoneWorldMatrix(Models[kSlot].Bones[number], entry,
+    const D3DMATRIX world = BoneWorldMatrix(Models[kCharacterSlot].Bones[number], entry,
                                             *options.world_position, options.world_angle);
     AppendField(text, "world", JsonMatrix(world));
   }
@@ -43,13 +43,13 @@ void AppendBone(std::string& text, const PoseOptions& options, std::int16_t numb
 // The whole line is built before it is printed, so an error while building
 // it leaves no half line behind.
 std::string PoseLine(const PoseOptions& options, const std::optional<float>& step) {
-  const PlaybackState& state = PlayStates[kSlot];
+  const PlaybackState& state = PlayStates[kCharacterSlot];
   std::string text = "{\"step\": ";
   text += step ? JsonFloat(*step) : "null";
   AppendField(text, "time", JsonFloat(state.Time));
   AppendField(text, "playing", state.Playing ? "true" : "false");
   AppendField(text, "bones", "[");
-  const std::int16_t bone_count = Models[kSlot].BoneCount;
+  const std::int16_t bone_count = Models[kCharacterSlot].BoneCount;
   for (std::int16_t bone = 1; bone <= bone_count; ++bone) {
     if (bone > 1) text += ", ";
     AppendBone(text, options, bone);
@@ -61,11 +61,12 @@ std::string PoseLine(const PoseOptions& options, const std::optional<float>& ste
 
 int RunPose(const PoseOptions& options) {
   try {
-    PlayStates[kSlot] = LoadModel(options.file, kSlot);
-    StartAnimation(kSlot, kSlot, options.anim, options.start);
+    ResetProgramState();
+    PlayStates[kCharacterSlot] = LoadModel(options.file, kCharacterSlot);
+    StartAnimation(kCharacterSlot, kCharacterSlot, options.anim, options.start);
     std::puts(PoseLine(options, std::nullopt).c_str());
     for (const float step : options.steps) {
-      UpdateAnimation(kSlot, kSlot, step);
+      UpdateAnimation(kCharacterSlot, kCharacterSlot, step);
       std::puts(PoseLine(options, step).c_str());
     }
     return 0;

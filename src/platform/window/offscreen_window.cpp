@@ -28,10 +28,9 @@ OffscreenWindow::OffscreenWindow(KeyScript script, std::int32_t frame_ms,
     throw core::PlatformError("OffscreenWindow",
                               "frame " + std::to_string(callback_frame) + " is below 1");
   }
-  UseVirtualTickClock(kVirtualClockStart);
 }
 
-OffscreenWindow::~OffscreenWindow() { UseRealTickClock(); }
+void OffscreenWindow::StartTickClock() { UseVirtualTickClock(kVirtualClockStart); }
 
 void OffscreenWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch) {
   CheckPictureLayout(width, height, pitch);

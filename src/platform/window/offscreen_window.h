@@ -27,17 +27,15 @@ class OffscreenWindow final : public Window {
  public:
   using FrameCallback = std::function<void(const Picture&)>;
 
-  // Switches the tick clock to a virtual one reading 1000 ms, advanced by
-  // `frame_ms` at each Present; the picture of frame `callback_frame` is kept
-  // and handed to `on_frame` after its Present. Raises core::PlatformError on a frame time below 0 or a
-  // callback frame below 1.
+  // Its clock advances by `frame_ms` at each Present; the picture of frame
+  // `callback_frame` is kept and handed to `on_frame` after its Present.
+  // Raises core::PlatformError on a frame time below 0 or a callback frame
+  // below 1.
   OffscreenWindow(KeyScript script, std::int32_t frame_ms, std::int32_t callback_frame,
                   FrameCallback on_frame);
-  // The tick clock is real again.
-  ~OffscreenWindow() override;
-  OffscreenWindow(const OffscreenWindow&) = delete;
-  OffscreenWindow& operator=(const OffscreenWindow&) = delete;
 
+  // A virtual clock, reading 1000 ms until the first Present.
+  void StartTickClock() override;
   void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
   void DoEvents() override;
 

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "core/errors.h"
+#include "platform/window/tick_clock.h"
 
 namespace platform {
+
+void Window::StartTickClock() { StartRealTickClock(); }
 
 void Window::CheckPictureLayout(int width, int height, int pitch) {
   if (width < 1 || height < 1 || pitch < width) {

@@ -20,6 +20,10 @@ class Window : public Presenter {
  public:
   void SetHandlers(WindowHandlers handlers) { handlers_ = std::move(handlers); }
 
+  // Starts the tick clock for a new run: a window on a screen counts real
+  // milliseconds from now.
+  virtual void StartTickClock();
+
   // Hands every pending message to the handlers; events reach them only here.
   virtual void DoEvents() = 0;
 

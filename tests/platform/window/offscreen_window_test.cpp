@@ -96,10 +96,11 @@ TEST(OffscreenWindow, ExtraHandOversOfAFrameDeliverNothingMore) {
   EXPECT_EQ(downs, (std::vector<std::int16_t>{VK_UP, VK_DOWN}));
 }
 
-TEST(OffscreenWindow, ClockReads1000AndAdvancesAtEachPresentOnly) {
+TEST(OffscreenWindow, ClockReads1000AtEachStartAndAdvancesAtEachPresentOnly) {
   const std::array<std::uint16_t, 1> pixel{};
-  {
-    OffscreenWindow window({}, 25, 1000, {});
+  OffscreenWindow window({}, 25, 1000, {});
+  for (int run = 0; run < 2; ++run) {
+    window.StartTickClock();
     EXPECT_EQ(ReadTickClock(), 1000);
     window.DoEvents();
     EXPECT_EQ(ReadTickClock(), 1000);
@@ -109,7 +110,10 @@ TEST(OffscreenWindow, ClockReads1000AndAdvancesAtEachPresentOnly) {
     window.DoEvents();
     EXPECT_EQ(ReadTickClock(), 1050);
   }
-  EXPECT_LT(ReadTickClock(), 1000 * 60);  // real again: time since the tests started
+  StartRealTickClock();
+  EXPECT_LT(ReadTickClock(), 1000);  // real, from now
+  window.Present(pixel.data(), 1, 1, 1);
+  EXPECT_LT(ReadTickClock(), 1000);  // a Present leaves the real clock alone
 }
 
 TEST(OffscreenWindow, KeepsThePictureOfItsFrameAndCallsBackAfterIt) {

@@ -1,0 +1,53 @@
+#include "shell/scene_builders.h"
+
+#include "graphics/dx_root.h"
+#include "graphics/texture_loader.h"
+#include "graphics/vertex_builders.h"
+#include "maths/mmaths.h"
+#include "render/render_settings.h"
+#include "shell/form1.h"
+#include "shell/scene.h"
+
+namespace marionette {
+namespace {
+
+void SetGroundCorner(core::IndexedList<D3DLVERTEX>& corners, std::int16_t slot, double x, double z,
+                     double tu, double tv) {
+  corners[slot] = MakeLVertex(MakeVector(x, 0, z), DxRoot().CreateColorRGBA(1, 1, 1, 1), tu, tv);
+}
+
+}  // namespace
+
+std::string ProgramFile(const char* name) { return AppPath + "/" + name; }
+
+void LoadBodyTextures() {
+  BodyTextures[1] = CreateTexture(ProgramFile(kHeadPicture), 0, 0, 0);
+  BodyTextures[2] = CreateTexture(ProgramFile(kSkinPicture), 0, 0, 0);
+  BodyTextures[3] = CreateTexture(ProgramFile(kFootPicture), 0, 0, 0);
+  for (std::int16_t part = 1; part <= 12; ++part) PartTexture[part] = 2;
+  PartTexture[2] = 1;
+  PartTexture[7] = 3;
+  PartTexture[8] = 3;
+}
+
+std::shared_ptr<DirectDrawSurface7> LoadGroundTexture() {
+  return CreateTexture(ProgramFile(kGroundPicture), 0, kGroundTextureSize, kGroundTextureSize);
+}
+
+std::shared_ptr<DirectDrawSurface7> LoadTitleTexture() {
+  return CreateTexture(ProgramFile(kTitlePicture), 0, 0, 0);
+}
+
+void BuildGroundSquare(core::IndexedList<D3DLVERTEX>& corners) {
+  constexpr double h = kGroundHalfSize;
+  SetGroundCorner(corners, 2, -h, -h, 0, 0);
+  SetGroundCorner(corners, 1, h, -h, 1, 0);
+  SetGroundCorner(corners, 4, -h, h, 0, 1);
+  SetGroundCorner(corners, 3, h, h, 1, 1);
+}
+
+void BuildTitleQuad(core::IndexedList<D3DTLVERTEX>& corners) {
+  BuildOverlayQuad(kTitleLeft, kTitleTop, kTitleRight, kTitleBottom, 0, corners);
+}
+
+}  // namespace marionette
