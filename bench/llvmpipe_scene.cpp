@@ -9,7 +9,7 @@
 namespace marionette {
 namespace {
 
-constexpr float kWidth = kSceneWidth, kHeight = kSceneHeight;
+constexpr float kWidth = kDisplayWidth, kHeight = kDisplayHeight;
 
 D3DMATRIX Product(const D3DMATRIX& a, const D3DMATRIX& b) {
   D3DMATRIX result;
@@ -63,7 +63,7 @@ void UseFirstVertexForFlatShading() {
 }
 
 void SetFixedStates() {
-  glViewport(0, 0, kSceneWidth, kSceneHeight);
+  glViewport(0, 0, kDisplayWidth, kDisplayHeight);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);  // the device culls what is counter-clockwise as seen
@@ -86,12 +86,12 @@ void SetFixedStates() {
 LlvmpipeScene::LlvmpipeScene(const SceneFrame& scene)
     : scene_(scene),
       context_(OSMesaCreateContextExt(OSMESA_RGB_565, 16, 0, 0, nullptr)),
-      colour_(static_cast<std::size_t>(kSceneWidth) * kSceneHeight),
+      colour_(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight),
       projection_(Product(scene.projection, DeviceClipToGl())),
       screen_projection_(ScreenToGl()),
       skeleton_model_view_(Product(scene.skeleton_world, scene.view)) {
   if (context_ == nullptr) throw core::PlatformError("OSMesaCreateContextExt", "no RGB565 context");
-  if (!OSMesaMakeCurrent(context_, colour_.data(), GL_UNSIGNED_SHORT_5_6_5, kSceneWidth, kSceneHeight)) {
+  if (!OSMesaMakeCurrent(context_, colour_.data(), GL_UNSIGNED_SHORT_5_6_5, kDisplayWidth, kDisplayHeight)) {
     OSMesaDestroyContext(context_);
     throw core::PlatformError("OSMesaMakeCurrent", "refused the 640 x 480 RGB565 buffer");
   }
@@ -109,7 +109,7 @@ LlvmpipeScene::LlvmpipeScene(const SceneFrame& scene)
 LlvmpipeScene::~LlvmpipeScene() { OSMesaDestroyContext(context_); }
 
 platform::PixelView LlvmpipeScene::Picture() const {
-  return {colour_.data(), kSceneWidth, kSceneHeight, kSceneWidth, platform::PixelFormat::Rgb565};
+  return {colour_.data(), kDisplayWidth, kDisplayHeight, kDisplayWidth, platform::PixelFormat::Rgb565};
 }
 
 std::string LlvmpipeScene::Renderer() const {

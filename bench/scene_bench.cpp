@@ -41,7 +41,7 @@ void WriteMarionettePictures(const SceneFrame& scene, const std::string& folder)
 void PrintTable(const Options& options, const SceneMedians& ours,
                 const std::optional<LlvmpipeFigures>& llvmpipe) {
   std::printf("frame %d of the scene, %d x %d RGB565, 16-bit depth; median of %d frames, ms\n",
-              options.frame, kSceneWidth, kSceneHeight, options.counts.timed);
+              options.frame, kDisplayWidth, kDisplayHeight, options.counts.timed);
   std::printf("%-14s %11s", "", "marionette");
   if (llvmpipe) {
     std::printf(" %14s %15s %15s %15s", "llvmpipe 1 thr", "llvmpipe all", "1 thr / ours",

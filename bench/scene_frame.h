@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "graphics/device_setup.h"
 #include "platform/dx7/records.h"
 
 class DirectDrawSurface7;
 
 namespace marionette {
-
-constexpr int kSceneWidth = 640, kSceneHeight = 480;
 
 // One body part: the world matrix the character drawing sets for its bone,
 // its texture (none when its slot is empty) and the vertex and index ranges

@@ -40,7 +40,7 @@ constexpr std::uint32_t kDepthFormatFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH
 void InitDisplay(HWND window) {
   DDraw = DxRoot().DirectDrawCreate("");
   DDraw->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE);
-  DDraw->SetDisplayMode(640, 480, 16, 0, 0);
+  DDraw->SetDisplayMode(kDisplayWidth, kDisplayHeight, kDisplayBits, 0, 0);
   DDSURFACEDESC2 chain;
   chain.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
   chain.dwBackBufferCount = 1;
@@ -71,8 +71,8 @@ void CreateZBuffer() {
   }
   DDSURFACEDESC2 desc;
   desc.dwFlags = kDepthFormatFlags;
-  desc.dwWidth = 640;
-  desc.dwHeight = 480;
+  desc.dwWidth = kDisplayWidth;
+  desc.dwHeight = kDisplayHeight;
   desc.ddpfPixelFormat = format;
   desc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY;
   const std::shared_ptr<DirectDrawSurface7> depth = Need(DDraw, "CreateSurface").CreateSurface(desc);
@@ -82,7 +82,7 @@ void CreateZBuffer() {
 void InitDevice() {
   try {
     Device = Need(D3D, "CreateDevice").CreateDevice(DeviceGuid, BackBuffer);
-    Viewport = D3DVIEWPORT7{0, 0, 640, 480, 0.0f, 1.0f};
+    Viewport = D3DVIEWPORT7{0, 0, kDisplayWidth, kDisplayHeight, 0.0f, 1.0f};
   } catch (const std::exception& error) {
     ShutDown(error);
   }

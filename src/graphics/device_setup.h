@@ -12,6 +12,9 @@ class Direct3DEnumDevices;
 
 namespace marionette {
 
+// The display mode: 640 x 480 pixels of 16 bits.
+inline constexpr std::int32_t kDisplayWidth = 640, kDisplayHeight = 480, kDisplayBits = 16;
+
 extern std::shared_ptr<Direct3DEnumDevices> DeviceEnum;  // kept, never used again
 extern std::string DeviceGuid;                           // the chosen device: the list's last
 extern D3DVIEWPORT7 Viewport;                            // (0, 0, 640, 480, 0, 1) after InitDevice
