@@ -1,5 +1,7 @@
 #include "model/load_model.h"
 
+#include <utility>
+
 #include "core/read_whole_file.h"
 #include "model/model_reader.h"
 
@@ -9,7 +11,9 @@ PlaybackState LoadModel(const std::string& path, std::int16_t slot) {
   const auto bytes = core::ReadWholeFile(path);
   ModelRecord& model = Models[slot];
   model = ModelRecord{};
-  ReadModelRecord(bytes, path, model);
+  ModelRecord read;  // into the slot only once it is read whole
+  ReadModelRecord(bytes, path, read);
+  model = std::move(read);
   PlaybackState fresh;
   fresh.Model = slot;
   return fresh;
