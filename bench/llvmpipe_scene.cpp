@@ -3,19 +3,13 @@
 #include <GL/gl.h>
 
 #include "core/errors.h"
-#include "graphics/dx_root.h"
+#include "platform/dx7/matrix.h"
 #include "platform/dx7/surface.h"
 
 namespace marionette {
 namespace {
 
 constexpr float kWidth = kDisplayWidth, kHeight = kDisplayHeight;
-
-D3DMATRIX Product(const D3DMATRIX& a, const D3DMATRIX& b) {
-  D3DMATRIX result;
-  DxRoot().MatrixMultiply(result, a, b);
-  return result;
-}
 
 // From the device's clip space to GL's, for row vectors: depth from 0..w to
 // -w..w, and the picture moved half a pixel right and down, so that the
@@ -87,9 +81,9 @@ LlvmpipeScene::LlvmpipeScene(const SceneFrame& scene)
     : scene_(scene),
       context_(OSMesaCreateContextExt(OSMESA_RGB_565, 16, 0, 0, nullptr)),
       colour_(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight),
-      projection_(Product(scene.projection, DeviceClipToGl())),
+      projection_(platform::MatrixProduct(scene.projection, DeviceClipToGl())),
       screen_projection_(ScreenToGl()),
-      skeleton_model_view_(Product(scene.skeleton_world, scene.view)) {
+      skeleton_model_view_(platform::MatrixProduct(scene.skeleton_world, scene.view)) {
   if (context_ == nullptr) throw core::PlatformError("OSMesaCreateContextExt", "no RGB565 context");
   if (!OSMesaMakeCurrent(context_, colour_.data(), GL_UNSIGNED_SHORT_5_6_5, kDisplayWidth, kDisplayHeight)) {
     OSMesaDestroyContext(context_);
@@ -98,7 +92,7 @@ LlvmpipeScene::LlvmpipeScene(const SceneFrame& scene)
   OSMesaPixelStore(OSMESA_Y_UP, 0);
   SetFixedStates();
   for (const ScenePart& part : scene.parts) {
-    part_model_views_.push_back(Product(part.world, scene.view));
+    part_model_views_.push_back(platform::MatrixProduct(part.world, scene.view));
     UploadTexture(part.texture);
   }
   UploadTexture(scene.ground_texture);

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "graphics/dx_root.h"
+#include "graphics/need.h"
 #include "platform/dx7/constants.h"
 #include "platform/dx7/device.h"
 #include "platform/dx7/direct3d7.h"
@@ -25,13 +26,6 @@ void ResetDeviceSetup() {
 }
 
 namespace {
-
-// An object the set-up needs; an empty reference is a failure of `operation`.
-template <class T>
-T& Need(const std::shared_ptr<T>& object, const char* operation) {
-  if (!object) throw core::PlatformError(operation, "the object it is called on does not exist yet");
-  return *object;
-}
 
 constexpr std::uint32_t kDepthFormatFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT;
 

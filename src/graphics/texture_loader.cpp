@@ -5,6 +5,7 @@
 #include "core/checked.h"
 #include "core/errors.h"
 #include "graphics/display_objects.h"
+#include "graphics/need.h"
 #include "platform/dx7/constants.h"
 #include "platform/dx7/device.h"
 #include "platform/dx7/directdraw7.h"
@@ -28,12 +29,6 @@ bool Attempt(Step step) {
   } catch (const std::exception&) {
     return false;
   }
-}
-
-template <class T>
-T& Need(const std::shared_ptr<T>& object, const char* operation) {
-  if (!object) throw core::PlatformError(operation, "the object it is called on does not exist yet");
-  return *object;
 }
 
 bool Accepted(const DDPIXELFORMAT& f, bool alpha) {

@@ -1,32 +1,19 @@
 #include "model/load_model.h"
 
-#include <fstream>
-#include <vector>
+#include <utility>
 
+#include "core/read_whole_file.h"
 #include "model/model_reader.h"
 
 namespace marionette {
-namespace {
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw core::FileError(path, "cannot be opened");
-  std::vector<std::uint8_t> bytes;
-  char chunk[1 << 16];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + file.gcount());
-  }
-  if (file.bad()) throw core::FileError(path, "cannot be read");
-  return bytes;
-}
-
-}  // namespace
 
 PlaybackState LoadModel(const std::string& path, std::int16_t slot) {
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = core::ReadWholeFile(path);
   ModelRecord& model = Models[slot];
   model = ModelRecord{};
-  ReadModelRecord(bytes, path, model);
+  ModelRecord read;  // into the slot only once it is read whole
+  ReadModelRecord(bytes, path, read);
+  model = std::move(read);
   PlaybackState fresh;
   fresh.Model = slot;
   return fresh;

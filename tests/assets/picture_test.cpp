@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/read_whole_file.h"
 #include "generated_assets.h"
 
 namespace marionette {
@@ -20,9 +19,8 @@ struct SurfaceFreer {
 };
 using Picture = std::unique_ptr<SDL_Surface, SurfaceFreer>;
 
-std::vector<unsigned char> Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+std::vector<std::uint8_t> Bytes(const std::filesystem::path& path) {
+  return core::ReadWholeFile(path.string());
 }
 
 Picture Decode(const std::string& name) {

@@ -61,5 +61,29 @@ TEST_F(LoadModelTest, AFileThatCannotBeOpenedIsAFileErrorAndIsNotCreated) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(LoadModelTest, AFileThatCannotBeOpenedLeavesTheSlotAsItWas) {
+  LoadModel(Write(fixtures::KeyedChain(), "a.ani"), 1);
+  const auto missing = std::filesystem::temp_directory_path() / "marionette-no-such-file.ani";
+  EXPECT_THROW(LoadModel(missing.string(), 1), core::FileError);
+  EXPECT_EQ(Models[1].BoneCount, 3);
+  EXPECT_FALSE(Models[1].Bones.Empty());
+}
+
+TEST_F(LoadModelTest, AFileCutShortLeavesTheSlotEmptyNotHalfFilled) {
+  LoadModel(Write(fixtures::KeyedChain(), "a.ani"), 1);
+  const std::string cut = Write(fixtures::KeyedChain(), "b.ani");
+  std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 1);
+  try {
+    LoadModel(cut, 1);
+    ADD_FAILURE() << "a file cut short was loaded";
+  } catch (const core::FileError& error) {
+    EXPECT_GE(error.Offset(), 0) << error.what();
+  }
+  EXPECT_EQ(Models[1].BoneCount, 0);
+  EXPECT_TRUE(Models[1].Meshes.Empty());
+  EXPECT_TRUE(Models[1].Bones.Empty());
+  EXPECT_TRUE(Models[1].Anims.Empty());
+}
+
 }  // namespace
 }  // namespace marionette

@@ -2,21 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
+#include "core/read_whole_file.h"
 #include "model/model_reader.h"
 #include "model/model_writer.h"
 #include "model_fixtures.h"
 
 namespace marionette {
 namespace {
-
-std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 ModelRecord Read(const std::vector<std::uint8_t>& bytes) {
   ModelRecord model;
@@ -30,9 +25,11 @@ TEST(ModelReader, ReferenceFilesSurviveWritingAndReadingAgain) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(MARIONETTE_VECTORS_DIR)) {
     if (entry.path().extension() != ".ani") continue;
+    const std::string path = entry.path().string();
+    const auto bytes = core::ReadWholeFile(path);
     ModelRecord model;
     try {
-      ReadModelRecord(FileBytes(entry.path()), entry.path().string(), model);
+      ReadModelRecord(bytes, path, model);
     } catch (const core::FileError&) {
       continue;  // the damaged references are read by the pose tests
     }

@@ -1,6 +1,7 @@
 #include "skeleton.h"
 
 #include "figure_dimensions.h"
+#include "platform/dx7/matrix.h"
 
 namespace marionette::assets {
 namespace {
@@ -16,12 +17,6 @@ struct BoneSpec {
   D3DVECTOR base_rot;
   const char* label;
 };
-
-D3DMATRIX Identity() {
-  D3DMATRIX m;
-  m._11 = m._22 = m._33 = m._44 = 1;
-  return m;
-}
 
 constexpr float F(double value) { return static_cast<float>(value); }
 
@@ -53,7 +48,7 @@ IndexedList<SkeletonBone> MakeSkeleton() {
     bone.Parent = spec.parent;
     bone.Label = spec.label;
     bone.MeshIndex = spec.number;
-    bone.Transform = Identity();  // each mesh is modelled at its final size
+    bone.Transform = platform::IdentityMatrix();  // each mesh is modelled at its final size
   }
   return bones;
 }

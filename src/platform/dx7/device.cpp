@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "platform/dx7/enumerations.h"
+#include "platform/dx7/matrix.h"
 #include "platform/dx7/surface.h"
 
 namespace {
@@ -19,23 +20,6 @@ using platform::raster::Primitive;
 
 [[noreturn]] void Fail(const char* operation, const std::string& reason) {
   throw core::PlatformError(operation, reason);
-}
-
-D3DMATRIX Identity() {
-  D3DMATRIX m;
-  m._11 = m._22 = m._33 = m._44 = 1;
-  return m;
-}
-
-D3DMATRIX Product(const D3DMATRIX& a, const D3DMATRIX& b) {
-  D3DMATRIX p;
-  for (int r = 1; r <= 4; ++r) {
-    for (int c = 1; c <= 4; ++c) {
-      p.At(r, c) = a.At(r, 1) * b.At(1, c) + a.At(r, 2) * b.At(2, c) + a.At(r, 3) * b.At(3, c) +
-                   a.At(r, 4) * b.At(4, c);
-    }
-  }
-  return p;
 }
 
 // Where the first index that names none of `vertex_count` vertices is, or
@@ -84,9 +68,9 @@ Direct3DDevice7::Direct3DDevice7(std::string guid, std::shared_ptr<DirectDrawSur
                                  std::vector<DDPIXELFORMAT> texture_formats)
     : guid_(std::move(guid)),
       texture_formats_(std::move(texture_formats)),
-      world_(Identity()),
-      view_(Identity()),
-      projection_(Identity()) {
+      world_(platform::IdentityMatrix()),
+      view_(platform::IdentityMatrix()),
+      projection_(platform::IdentityMatrix()) {
   SetRenderTarget(std::move(target));
   states_.z_enable = target_->DepthBuffer() ? D3DZB_TRUE : D3DZB_FALSE;
   viewport_ = {0, 0, std::uint32_t(target_->Width()), std::uint32_t(target_->Height()), 0.0f, 1.0f};
@@ -295,7 +279,7 @@ void Direct3DDevice7::Draw(const char* op, D3DPRIMITIVETYPE type, std::uint32_t 
   const platform::raster::Target target = RasterTarget(op, depth);
   platform::raster::DrawState& d = draw_;
   if (!pretransformed) {
-    const D3DMATRIX m = Product(Product(world_, view_), projection_);
+    const D3DMATRIX m = platform::MatrixProduct(platform::MatrixProduct(world_, view_), projection_);
     std::memcpy(d.transform.m, &m, sizeof m);
   }
   d.pretransformed = pretransformed;

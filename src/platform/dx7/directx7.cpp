@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "platform/dx7/directdraw7.h"
+#include "platform/dx7/matrix.h"
 #include "platform/window/tick_clock.h"
 
 namespace {
@@ -20,20 +21,10 @@ D3DCOLOR DirectX7::CreateColorRGBA(float r, float g, float b, float a) const {
   return PackComponent(a, 24) | PackComponent(r, 16) | PackComponent(g, 8) | PackComponent(b, 0);
 }
 
-void DirectX7::IdentityMatrix(D3DMATRIX& m) const {
-  m = D3DMATRIX{};
-  m._11 = m._22 = m._33 = m._44 = 1.0f;
-}
+void DirectX7::IdentityMatrix(D3DMATRIX& m) const { m = platform::IdentityMatrix(); }
 
 void DirectX7::MatrixMultiply(D3DMATRIX& dest, const D3DMATRIX& a, const D3DMATRIX& b) const {
-  D3DMATRIX product;  // dest may be a or b
-  for (int row = 1; row <= 4; ++row) {
-    for (int column = 1; column <= 4; ++column) {
-      product.At(row, column) = a.At(row, 1) * b.At(1, column) + a.At(row, 2) * b.At(2, column) +
-                                a.At(row, 3) * b.At(3, column) + a.At(row, 4) * b.At(4, column);
-    }
-  }
-  dest = product;
+  dest = platform::MatrixProduct(a, b);  // dest may be a or b: the product is made first
 }
 
 void DirectX7::VectorRotate(D3DVECTOR& result, const D3DVECTOR& v, const D3DVECTOR& axis,

@@ -4,11 +4,10 @@
 #include <SDL_image.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/read_whole_file.h"
 
 namespace platform {
 namespace {
@@ -103,11 +102,7 @@ PictureSize ReadPictureHeader(const std::string& path, std::span<const std::uint
 }
 
 std::shared_ptr<StdPicture> LoadPicture(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) Refuse(path, "cannot be opened");
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
-  if (file.bad()) Refuse(path, "cannot be read");
+  const std::vector<std::uint8_t> bytes = core::ReadWholeFile(path);
   const PictureSize size = ReadPictureHeader(path, bytes);
 
   SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);

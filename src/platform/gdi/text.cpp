@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/utf8.h"
 #include "platform/gdi/coverage_mix.h"
 
 namespace platform {
@@ -133,29 +134,14 @@ GlyphCache& Glyphs() {
   return cache;
 }
 
-// The next code point of UTF-8 text; a malformed sequence reads as U+FFFD.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t lead = byte(at++);
-  if (lead < 0x80) return lead;
-  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0 || at + extra > text.size()) return 0xFFFD;
-  char32_t c = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    if ((byte(at) & 0xC0) != 0x80) return 0xFFFD;
-    c = c << 6 | (byte(at++) & 0x3F);
-  }
-  return c;
-}
-
 // Runs `place(glyph, pen_x)` for each character and returns the pen's end.
 template <class Place>
 int Layout(std::string_view utf8, Place place) {
   GlyphCache& glyphs = Glyphs();
   int pen = 0;
   char32_t previous = 0;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const char32_t c = NextCodePoint(utf8, at);
+  while (!utf8.empty()) {
+    const char32_t c = core::TakeCodePoint(utf8);
     pen += glyphs.Kerning(previous, c);
     const Glyph& glyph = glyphs.Get(c);
     place(glyph, pen);

@@ -13,7 +13,8 @@ constexpr const char* kTextFont = "DejaVu Sans";
 constexpr int kTextPixelSize = 13;  // the font's size in pixels (points at 72 per inch)
 
 // Draws UTF-8 text with its top-left corner at (x, y); parts outside the
-// picture are left out. Raises core::PlatformError when no font is found.
+// picture are left out, a malformed sequence draws as U+FFFD (see
+// core::TakeCodePoint). Raises core::PlatformError when no font is found.
 void DrawText(PixelBuffer& target, int x, int y, std::string_view utf8, Rgba8 colour);
 
 // How many pixels wide the text is drawn.

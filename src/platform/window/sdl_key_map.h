@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace platform {
 
@@ -14,9 +13,5 @@ std::optional<std::int16_t> VirtualKeyOf(SDL_Keycode key);
 
 // SDL's modifier state as the `shift` bits of the key events.
 std::int16_t ShiftStateOf(std::uint16_t modifiers);
-
-// Takes the next character off the front of UTF-8 text; a malformed sequence
-// gives U+FFFD and skips one byte. `text` must not be empty.
-char32_t TakeCodePoint(std::string_view& text);
 
 }  // namespace platform

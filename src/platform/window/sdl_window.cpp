@@ -7,6 +7,7 @@
 
 #include "core/checked.h"
 #include "core/errors.h"
+#include "core/utf8.h"
 #include "platform/window/sdl_key_map.h"
 #include "platform/window/virtual_keys.h"
 
@@ -217,7 +218,7 @@ void SdlWindow::Dispatch(const SDL_Event& event) {
 void SdlWindow::SendText(const char* utf8) const {
   std::string_view text(utf8);
   while (!text.empty()) {
-    const char32_t code = TakeCodePoint(text);
+    const char32_t code = core::TakeCodePoint(text);
     if (code <= 0x7FFF) SendKeyPress(static_cast<std::int16_t>(code));
   }
 }

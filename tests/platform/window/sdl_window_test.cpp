@@ -7,7 +7,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/errors.h"
@@ -42,31 +41,6 @@ TEST(SdlKeys, ModifiersBecomeShiftBits) {
   EXPECT_EQ(ShiftStateOf(KMOD_LSHIFT | KMOD_RCTRL | KMOD_LALT | KMOD_NUM | KMOD_CAPS),
             vbShiftMask | vbCtrlMask | vbAltMask);
 }
-
-struct TextCase {
-  std::string_view utf8;
-  std::vector<char32_t> codes;
-};
-
-class Utf8Text : public testing::TestWithParam<TextCase> {};
-
-TEST_P(Utf8Text, GivesItsCharactersOneByOne) {
-  std::string_view text = GetParam().utf8;
-  std::vector<char32_t> codes;
-  while (!text.empty()) codes.push_back(TakeCodePoint(text));
-  EXPECT_EQ(codes, GetParam().codes);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Utf8Text,
-    testing::Values(TextCase{" a", {0x20, 0x61}}, TextCase{"\xC3\xA9", {0xE9}},
-                    TextCase{"\xE2\x82\xAC!", {0x20AC, 0x21}},
-                    TextCase{"\xF0\x9F\x98\x80", {0x1F600}},
-                    TextCase{"\xC3", {0xFFFD}},                        // cut short
-                    TextCase{"\xE2\x82", {0xFFFD, 0xFFFD}},            // cut short
-                    TextCase{"\xC0\xAF", {0xFFFD, 0xFFFD}},            // overlong
-                    TextCase{"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
-                    TextCase{"\xFFx", {0xFFFD, 0x78}}));
 
 // SDL's offscreen video driver stands in for a display; the events are SDL's own.
 class SdlWindowOffscreen : public testing::Test {
