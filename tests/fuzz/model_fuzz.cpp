@@ -7,19 +7,18 @@
 #include "anim/update_animation.h"
 #include "check_command.h"
 #include "model/model_reader.h"
-#include "model/playback_state.h"
+#include "model/model_tables.h"
 #include "model/start_animation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace marionette;
-  Models[1] = ModelRecord{};
+  ResetModelSlots();  // each input as the first
   try {
     ReadModelRecord(std::span(data, size), "fuzz.ani", Models[1]);
   } catch (const core::FileError&) {
     return 0;
   }
   tool::FindProblems(Models[1]);
-  PlayStates[1] = PlaybackState{};
   PlayStates[1].Model = 1;
   try {
     StartAnimation(1, 1, 2, 0);
