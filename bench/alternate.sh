@@ -8,7 +8,7 @@
 #      bench/alternate.sh 4 'bench/present_cpu.sh /tmp/old/build/bin/marionette' \
 #                           'bench/present_cpu.sh build/bin/marionette'
 # Each command runs through bash on core 3 (`taskset`), as the figures in
-# README.md were measured.
+# docs/PERFORMANCE.md were measured.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 RUNS 'COMMAND A' 'COMMAND B'" >&2; exit 2; }
 runs=$1
