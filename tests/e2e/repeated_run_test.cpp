@@ -103,17 +103,15 @@ std::vector<char> Bytes(const std::filesystem::path& file) {
 // The shot command as the tool runs it, twice in one process, with a run of
 // other keys between.
 TEST_F(RepeatedRunTest, TheShotCommandWritesTheSamePictureEachTime) {
-  const std::filesystem::path dir = ::testing::TempDir();
+  const FolderCopy files;  // a folder of this test's own for the pictures too
   const auto shot = [&](const std::string& keys, const std::string& name) {
-    const std::string out = (dir / name).string();
-    EXPECT_EQ(tool::RunShot({ProgramFiles(), kFrame, 16, keys, out}), 0);
-    std::vector<char> bytes = Bytes(out);
-    std::filesystem::remove(out);
-    return bytes;
+    const std::string out = files.File(name);
+    EXPECT_EQ(tool::RunShot({files.Path(), kFrame, 16, keys, out}), 0);
+    return Bytes(out);
   };
-  const std::vector<char> first = shot("2-30:up", "repeated-first.png");
-  shot("2:space,5-40:left", "repeated-between.png");
-  const std::vector<char> again = shot("2-30:up", "repeated-again.png");
+  const std::vector<char> first = shot("2-30:up", "first.png");
+  shot("2:space,5-40:left", "between.png");
+  const std::vector<char> again = shot("2-30:up", "again.png");
   ASSERT_FALSE(first.empty());
   EXPECT_TRUE(first == again) << "the two pictures differ";
 }
