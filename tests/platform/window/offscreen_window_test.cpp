@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/errors.h"
@@ -109,7 +111,11 @@ TEST(OffscreenWindow, ClockReads1000AndAdvancesAtEachPresentOnly) {
     window.DoEvents();
     EXPECT_EQ(ReadTickClock(), 1050);
   }
-  EXPECT_LT(ReadTickClock(), 1000 * 60);  // real again: time since the tests started
+  // Real again: time since the tests started, which moves on by itself.
+  const std::int32_t real = ReadTickClock();
+  EXPECT_LT(real, 1000 * 60);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_GT(ReadTickClock(), real);
 }
 
 TEST(OffscreenWindow, KeepsThePictureOfItsFrameAndCallsBackAfterIt) {
