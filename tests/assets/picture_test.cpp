@@ -156,11 +156,14 @@ TEST(AssetSet, IsByteIdenticalOnEveryRun) {
   }
 }
 
+// A file named as the folder keeps its own bytes, which are none of the set's.
 TEST(AssetSet, IsNotWrittenOverAFile) {
   const testing::FreshAssets assets;
-  const auto file = assets.Dir() / "heros.ani";
+  const auto file = assets.Dir() / "notes.txt";
+  std::ofstream(file) << "not a folder\n";
   EXPECT_EQ(testing::RunTool(MARIONETTE_MAKE_ASSETS, {file.string()}).status, 1);
-  EXPECT_EQ(Bytes(file), Bytes(testing::GeneratedAssets() / "heros.ani"));
+  const std::vector<unsigned char> kept{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r', '\n'};
+  EXPECT_EQ(Bytes(file), kept);
 }
 
 TEST(AssetSet, PassesTheCharacterFileCheck) {

@@ -73,10 +73,12 @@ TEST_F(RenderModeTest, TheGroundStaysSolidAndTextured) {
   const FolderCopy grey_ground;
   grey_ground.Paint("texture.jpg", {128, 128, 128, 255});
   const int band = kGroundBand.right * (kGroundBand.bottom - kGroundBand.top);
+  const Picture solid = InMode(0);
+  for (int mode : {1, 2}) {
+    EXPECT_EQ(CountDifferences(InMode(mode), solid, kGroundBand), 0) << "mode " << mode;
+  }
   for (int mode : {0, 1, 2}) {
-    const Picture picture = InMode(mode);
-    EXPECT_EQ(CountDifferences(picture, InMode(0), kGroundBand), 0) << "mode " << mode;
-    EXPECT_GT(CountDifferences(picture, InMode(mode, grey_ground.Path()), kGroundBand),
+    EXPECT_GT(CountDifferences(InMode(mode), InMode(mode, grey_ground.Path()), kGroundBand),
               band * 95 / 100)
         << "mode " << mode;
   }

@@ -49,8 +49,9 @@ check_held_keys() {
 # process: a child process asks.
 check_no_opengl_loaded() {
   local loaded
-  loaded=$(grep -o -E '[^/ ]*(libGLX|_dri\.so|libLLVM)[^/ ]*$' "/proc/$XVFB_PROGRAM_PID/maps" |
-    sort -u | tr '\n' ' ') || true
+  loaded=$(awk '$NF ~ /(libGLX|_dri\.so|libLLVM)[^\/]*$/ { name = $NF; sub(/.*\//, "", name); seen[name] }
+                END { for (name in seen) printf "%s ", name }' "/proc/$XVFB_PROGRAM_PID/maps") ||
+    xvfb_fail "cannot read the probe's memory map"
   [ -z "$loaded" ] || xvfb_fail "OpenGL is loaded into the probe: $loaded"
 }
 

@@ -32,10 +32,14 @@ TEST(MakeTLVertex, PacksBothColourRecords) {
   EXPECT_EQ(v.tv, 1.0f);
 }
 
+// Every slot starts away from the origin, so a corner left unwritten shows.
 class OverlayQuad : public ProgramObjects {
  protected:
   core::IndexedList<D3DTLVERTEX> list{0, 5};
-  void SetUp() override { Viewport = {0, 0, 640, 480, 0, 1}; }
+  void SetUp() override {
+    Viewport = {0, 0, 640, 480, 0, 1};
+    for (D3DTLVERTEX& vertex : list) vertex.sx = vertex.sy = 99;
+  }
 };
 
 struct Corners {
@@ -67,7 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, OverlayCorners,
                                            Corners{0, 0, 1, 1, 0, 0, 640, 480}));
 
 TEST_F(OverlayQuad, SlotOutsideTheListFailsAfterTheEarlierWrites) {
-  list[4].sx = 99;
   EXPECT_THROW(BuildOverlayQuad(0, 0.8, 0.3, 1, 1, list), core::IndexOutOfRange);
   EXPECT_FLOAT_EQ(list[2].sx, 0);    // base + 1
   EXPECT_FLOAT_EQ(list[3].sx, 192);  // base + 2

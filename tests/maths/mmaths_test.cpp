@@ -46,11 +46,15 @@ TEST(MatBuilders, TranslateAndScaleAppendTheirElementaryMatrix) {
   EXPECT_EQ(ScratchMatrix._22, 3);  // the last elementary matrix stays in the scratch
 }
 
+// A product with a turn of zero would give the same matrix, so the scratch,
+// which still holds the translation, tells that no factor was built.
 TEST(MatBuilders, ZeroAndNotANumberAnglesAddNoProduct) {
   D3DMATRIX m = MatTranslate(MatScale(Identity(), 1.5f, 2, 3), 4, 5, 6);
   m._12 = 0.1f;
+  const D3DMATRIX translation = ScratchMatrix;
   const D3DMATRIX r = MatRotate(m, 0, -0.0f, std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(std::memcmp(&r, &m, sizeof m), 0);
+  EXPECT_EQ(std::memcmp(&ScratchMatrix, &translation, sizeof translation), 0);
 }
 
 struct RotateCase {

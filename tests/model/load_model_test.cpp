@@ -29,16 +29,17 @@ class LoadModelTest : public ::testing::Test {
   std::vector<std::string> paths_;
 };
 
+// Slot 1, not 0: a state that names slot 0 is also one that names no slot.
 TEST_F(LoadModelTest, ReturnsAFreshStateForTheSlot) {
-  const PlaybackState state = LoadModel(Write(fixtures::KeyedChain(), "a.ani"), 0);
-  EXPECT_EQ(state.Model, 0);
+  const PlaybackState state = LoadModel(Write(fixtures::KeyedChain(), "a.ani"), 1);
+  EXPECT_EQ(state.Model, 1);
   EXPECT_EQ(state.Time, 0);
   EXPECT_EQ(state.Anim, 0);
   EXPECT_EQ(state.Looping, 0);
   EXPECT_FALSE(state.Playing);
   EXPECT_TRUE(state.Pose.Empty());
   EXPECT_TRUE(state.BoneFlags.Empty());
-  EXPECT_EQ(Models[0].BoneCount, 3);
+  EXPECT_EQ(Models[1].BoneCount, 3);
 }
 
 TEST_F(LoadModelTest, LoadingASlotAgainKeepsOnlyTheSecondFile) {

@@ -40,6 +40,15 @@ TEST(ModelReader, ReferenceFilesSurviveWritingAndReadingAgain) {
   EXPECT_GE(files, 6);
 }
 
+// Writing back what was read compares the writer with itself: a field the
+// reader drops is dropped both times. The walk has no empty list of one
+// dimension, so its bytes must come back exactly.
+TEST(ModelReader, TheWalkIsWrittenBackByteForByte) {
+  const auto bytes = core::ReadWholeFile(MARIONETTE_VECTORS_DIR "/0100-walk.ani");
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(SerializeModel(Read(bytes)), bytes);
+}
+
 TEST(ModelReader, EmptyModelIsTwelveBytes) {
   const auto bytes = SerializeModel(ModelRecord{});
   EXPECT_EQ(bytes.size(), 12u);

@@ -110,6 +110,9 @@ TEST_F(StartAnimationTest, NegativeBoneCountCannotSizeThePose) {
 TEST_F(StartAnimationTest, BadSlotChangesNothingAndBadModelFailsAfterTheTime) {
   Chain(1, 1, Track{});
   EXPECT_THROW(StartAnimation(1, 2, 2, 0), core::IndexOutOfRange);
+  EXPECT_EQ(PlayStates[1].Anim, 0);
+  EXPECT_FALSE(PlayStates[1].Playing);
+  EXPECT_TRUE(PlayStates[1].Pose.Empty());
   PlayStates[1].Model = 3;
   EXPECT_THROW(StartAnimation(1, 1, 2, 7), core::IndexOutOfRange);
   EXPECT_EQ(PlayStates[1].Time, 7.0f);

@@ -13,7 +13,11 @@ namespace {
 class SkeletonLinesTest : public ::testing::Test {
  protected:
   // Bones 1 to n with the given parents; each pose at (bone number, 0, 0).
+  // The line list and its count hold marks, so that what a build leaves
+  // unwritten shows instead of what an earlier build wrote.
   void Skeleton(const std::vector<std::int16_t>& parents) {
+    for (D3DLVERTEX& vertex : SkeletonLines) vertex = D3DLVERTEX{.x = -1, .tu = -1, .tv = -1};
+    SkeletonLineCount = -1;
     ModelRecord& model = Models[1];
     model = ModelRecord{};
     model.Bones.Redim(1, parents.size());

@@ -29,12 +29,20 @@ TEST_F(KeyboardTest, EachKeySetsAndClearsItsOwnFlag) {
   }
 }
 
+// Run with no flag set and with every other flag held, so that neither a flag
+// set by mistake nor one cleared by mistake goes unseen.
 TEST_F(KeyboardTest, OtherKeysAndUnseenKeyUpsChangeNothing) {
-  KeyDown(65, 0);
-  KeyDown(VK_ESCAPE, 0);
-  KeyUp(VK_UP, 0);
-  KeyPress(32);
-  EXPECT_EQ(Flags(), std::vector<bool>(5, false));
+  for (const bool held : {false, true}) {
+    LeftKey = RightKey = DownKey = SpaceKey = held;
+    UpKey = false;
+    const std::vector<bool> before = Flags();
+    KeyDown(65, 0);
+    KeyDown(VK_ESCAPE, 0);
+    KeyUp(65, 0);
+    KeyUp(VK_UP, 0);
+    KeyPress(32);
+    EXPECT_EQ(Flags(), before) << (held ? "others held" : "none held");
+  }
 }
 
 TEST_F(KeyboardTest, EscapeCharacterEndsTheProgramWithStatusZero) {

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "core/errors.h"
 #include "picture_files.h"
 #include "platform/gdi/gdi.h"
@@ -109,8 +111,21 @@ TEST(StretchBlt, StretchesTheWholePictureByNearestSamples) {
       EXPECT_EQ(ToRgba8(pixels->Row(y)[x], PixelFormat::Rgb565).r, x < 3 ? 255 : 0) << x << "," << y;
     }
   }
-  // A source rectangle larger than the picture reads nothing outside it.
+  // A source rectangle larger than the picture reads nothing outside it: the
+  // pixels whose samples lie beyond the 2 x 1 picture keep what they had.
+  std::fill(pixels->pixels.begin(), pixels->pixels.end(), std::uint16_t{0x1234});
   EXPECT_TRUE(StretchBlt(target, 0, 0, 6, 3, memory, 0, 0, 3, 2, SRCCOPY));
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = y == 0 && x < 4;  // samples 0, 0, 1, 1, 2, 2 of row 0
+      const std::uint16_t seen = pixels->Row(y)[x];
+      if (inside) {
+        EXPECT_EQ(ToRgba8(seen, PixelFormat::Rgb565).r, x < 2 ? 255 : 0) << x << "," << y;
+      } else {
+        EXPECT_EQ(seen, 0x1234) << x << "," << y;
+      }
+    }
+  }
   DeleteDC(memory);
 }
 

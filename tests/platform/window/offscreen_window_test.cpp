@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/errors.h"
@@ -111,9 +113,11 @@ TEST(OffscreenWindow, ClockReads1000AtEachStartAndAdvancesAtEachPresentOnly) {
     EXPECT_EQ(ReadTickClock(), 1050);
   }
   StartRealTickClock();
-  EXPECT_LT(ReadTickClock(), 1000);  // real, from now
+  const std::int32_t real = ReadTickClock();
+  EXPECT_LT(real, 1000);  // real, from now
   window.Present(pixel.data(), 1, 1, 1);
-  EXPECT_LT(ReadTickClock(), 1000);  // a Present leaves the real clock alone
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_GT(ReadTickClock(), real);  // it moves on by itself, and a Present leaves it real
 }
 
 TEST(OffscreenWindow, KeepsThePictureOfItsFrameAndCallsBackAfterIt) {
