@@ -34,6 +34,15 @@ void Check(int status, const char* operation) {
 
 constexpr const char* kNoDisplay = "no display to open (check DISPLAY or WAYLAND_DISPLAY)";
 
+// With no display named at all, says so before any driver tries one (and
+// prints complaints of its own), in this process or in the GPU probe's child.
+void CheckDisplayNamed() {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)", kNoDisplay);
+  }
+}
+
 // Drivers that show nothing, which SDL falls back to when there is no display.
 bool IsScreenless(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -57,13 +66,8 @@ SdlWindow::VideoSubsystem::VideoSubsystem() {
   // A window surface is plain memory shown by the window system (shared memory
   // on X11), not a texture of a renderer drawn again behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // With no display named at all, say so before any driver tries (and prints
-  // complaints of its own).
+  CheckDisplayNamed();
   const bool driver_asked_for = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
-  if (!driver_asked_for && std::getenv("DISPLAY") == nullptr &&
-      std::getenv("WAYLAND_DISPLAY") == nullptr) {
-    throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)", kNoDisplay);
-  }
   Check(SDL_InitSubSystem(SDL_INIT_VIDEO), "SDL_InitSubSystem(SDL_INIT_VIDEO)");
   // Only an explicit SDL_VIDEODRIVER gets a window nobody can see.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -78,6 +82,7 @@ SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO)
 // Without a renderer named, the probe's child asks SDL's default one whether
 // it draws on a GPU while this process opens its own display connection.
 std::optional<GpuProbe> SdlWindow::StartGpuProbe() {
+  CheckDisplayNamed();
   if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return std::nullopt;
   return std::optional<GpuProbe>(std::in_place);
 }
