@@ -21,7 +21,7 @@ D3DCOLOR DirectX7::CreateColorRGBA(float r, float g, float b, float a) const {
   return PackComponent(a, 24) | PackComponent(r, 16) | PackComponent(g, 8) | PackComponent(b, 0);
 }
 
-void DirectX7::IdentityMatrix(D3DMATRIX& m) const { m = platform::IdentityMatrix(); }
+void DirectX7::IdentityMatrix(D3DMATRIX& m) const { platform::SetIdentity(m); }
 
 void DirectX7::MatrixMultiply(D3DMATRIX& dest, const D3DMATRIX& a, const D3DMATRIX& b) const {
   dest = platform::MatrixProduct(a, b);  // dest may be a or b: the product is made first

@@ -5,9 +5,16 @@
 
 namespace platform {
 
+// `m` made the identity where it stands: copying a fresh identity into it
+// would load the diagonal just stored, which the processor makes wait.
+inline void SetIdentity(D3DMATRIX& m) {
+  m = D3DMATRIX{};
+  m._11 = m._22 = m._33 = m._44 = 1.0f;
+}
+
 inline D3DMATRIX IdentityMatrix() {
   D3DMATRIX m;
-  m._11 = m._22 = m._33 = m._44 = 1.0f;
+  SetIdentity(m);
   return m;
 }
 
