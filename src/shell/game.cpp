@@ -28,11 +28,15 @@ float PosX = 0, PosZ = 0, Heading = 0;
 
 namespace {
 
+// Slots 0 to 4 of each quad; its corners go into 1 to 4.
+constexpr std::size_t kQuadSlots = 5;
+constexpr std::size_t kClearRectSlots = 2;
+
 // Built once before the first frame.
 std::shared_ptr<DirectDrawSurface7> GroundTexture, TitleTexture;
-core::IndexedList<D3DLVERTEX> GroundVerts(0, 5);
-core::IndexedList<D3DTLVERTEX> TitleVerts(0, 5);
-core::IndexedList<D3DRECT> ClearRect(0, 2);
+core::IndexedList<D3DLVERTEX> GroundVerts(0, kQuadSlots);
+core::IndexedList<D3DTLVERTEX> TitleVerts(0, kQuadSlots);
+core::IndexedList<D3DRECT> ClearRect(0, kClearRectSlots);
 D3DMATRIX MatWorld, MatView;
 
 // Red 0, green 255, blue 255 as a Windows colour value (0x00BBGGRR).
@@ -47,9 +51,9 @@ void ResetGame() {
   PosX = PosZ = Heading = 0;
   GroundTexture.reset();
   TitleTexture.reset();
-  GroundVerts = core::IndexedList<D3DLVERTEX>(0, 5);
-  TitleVerts = core::IndexedList<D3DTLVERTEX>(0, 5);
-  ClearRect = core::IndexedList<D3DRECT>(0, 2);
+  GroundVerts.Redim(0, kQuadSlots);
+  TitleVerts.Redim(0, kQuadSlots);
+  ClearRect.Redim(0, kClearRectSlots);
   MatWorld = MatView = D3DMATRIX{};
 }
 
