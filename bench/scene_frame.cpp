@@ -5,6 +5,7 @@
 #include "offscreen_program.h"
 #include "anim/update_animation.h"
 #include "core/checked.h"
+#include "core/numbers.h"
 #include "graphics/device_setup.h"
 #include "model/playback_state.h"
 #include "platform/dx7/device.h"
@@ -36,7 +37,7 @@ std::vector<ScenePart> BodyParts(const D3DVECTOR& position, float angle) {
   const ModelRecord& model = Models[kCharacterSlot];
   const PlaybackState& state = PlayStates[kCharacterSlot];
   std::vector<ScenePart> parts;
-  for (std::int16_t number = 1; number <= model.BoneCount; ++number) {
+  for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     const SkeletonBone& bone = model.Bones[number];
     const MeshRecord& mesh = model.Meshes[bone.MeshIndex];
     const auto vertex_count = static_cast<std::int32_t>(mesh.Vertices.UpperBound());

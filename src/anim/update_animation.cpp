@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/checked.h"
+#include "core/numbers.h"
 #include "maths/mmaths.h"
 #include "model/model_records.h"
 #include "model/playback_state.h"
@@ -153,7 +154,7 @@ void UpdateAnimation(std::int16_t model_slot, std::int16_t slot, float step,
   }
   const std::int16_t bone_count = model.BoneCount;
   TurnMemo memo;
-  for (std::int16_t bone = 1; bone <= bone_count; ++bone) {
+  for (const std::int16_t bone : core::Numbers16(1, bone_count)) {
     PoseBone(state, model, animation, bone, memo);
   }
 }

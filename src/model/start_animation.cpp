@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "anim/update_animation.h"
+#include "core/numbers.h"
 #include "model/model_records.h"
 #include "model/playback_state.h"
 
@@ -38,7 +39,7 @@ void StartAnimation(std::int16_t model, std::int16_t slot, std::int16_t anim,
   state.BoneFlags.RedimBounds(0, bone_count);
   state.Playing = true;
   state.Looping = 1;
-  for (std::int16_t bone = 1; bone <= bone_count; ++bone) {
+  for (const std::int16_t bone : core::Numbers16(1, bone_count)) {
     PoseEntry& entry = state.Pose[bone];
     const Track* track = FindTrack(record, anim, bone);
     entry.KeyCountA = KeyCount(track ? &track->FramesA : nullptr);

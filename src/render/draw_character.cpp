@@ -1,6 +1,7 @@
 #include "render/draw_character.h"
 
 #include "core/checked.h"
+#include "core/numbers.h"
 #include "graphics/display_objects.h"
 #include "model/model_records.h"
 #include "model/playback_state.h"
@@ -30,7 +31,7 @@ void DrawBodyParts(std::int16_t model_slot, std::int16_t slot, const D3DVECTOR& 
   const ModelRecord& model = Models[model_slot];
   const PlaybackState& state = PlayStates[slot];
   const std::int16_t bone_count = model.BoneCount;
-  for (std::int16_t number = 1; number <= bone_count; ++number) {
+  for (const std::int16_t number : core::Numbers16(1, bone_count)) {
     const SkeletonBone& bone = model.Bones[number];
     Device->SetTransform(D3DTRANSFORMSTATE_WORLD,
                          BoneWorldMatrix(bone, state.Pose[number], position, angle));

@@ -1,6 +1,7 @@
 #include "render/skeleton_lines.h"
 
 #include "core/checked.h"
+#include "core/numbers.h"
 #include "graphics/dx_root.h"
 #include "graphics/vertex_builders.h"
 #include "maths/mmaths.h"
@@ -43,7 +44,7 @@ void BuildSkeletonLines() {
   const PlaybackState& state = PlayStates[1];
   SkeletonLineCount = 0;
   const std::int16_t bone_count = model.BoneCount;
-  for (std::int16_t bone = 1; bone <= bone_count; ++bone) {
+  for (const std::int16_t bone : core::Numbers16(1, bone_count)) {
     const std::int16_t parent = model.Bones[bone].Parent;
     if (parent == 0) continue;
     SkeletonLineCount = core::Add16(SkeletonLineCount, 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anim/update_animation.h"
+#include "core/numbers.h"
 #include "generated_assets.h"
 #include "model/start_animation.h"
 #include "render/character_transforms.h"
@@ -36,7 +37,7 @@ void Measure(Sample& sample) {
   const ModelRecord& model = Models[1];
   sample.lowest = 1e30;
   sample.finite = true;
-  for (std::int16_t bone = 1; bone <= model.BoneCount; ++bone) {
+  for (const std::int16_t bone : core::Numbers16(1, model.BoneCount)) {
     const PoseEntry& pose = PlayStates[1].Pose[bone];
     for (float v : {pose.Pos.x, pose.Pos.y, pose.Pos.z, pose.Rot.x, pose.Rot.y, pose.Rot.z}) {
       sample.finite = sample.finite && std::isfinite(v);
@@ -65,7 +66,7 @@ Playback Play(std::int16_t animation) {
   Playback playback;
   auto record = [&] {
     Sample sample{PlayStates[1].Time, {}, 0, true};
-    for (std::int16_t bone = 1; bone <= Models[1].BoneCount; ++bone) sample.pose.push_back(PlayStates[1].Pose[bone]);
+    for (const std::int16_t bone : core::Numbers16(1, Models[1].BoneCount)) sample.pose.push_back(PlayStates[1].Pose[bone]);
     Measure(sample);
     playback.samples.push_back(std::move(sample));
   };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/numbers.h"
 #include "list_bounds.h"
 #include "model/load_model.h"
 #include "model/model_records.h"
@@ -20,10 +21,11 @@ void PrintMeshes(const ModelRecord& model) {
 }
 
 // Bones under `parent`, indented by depth; a bone whose parent is no bone
-// of the model is listed at the top with its parent named.
+// of the model is listed at the top with its parent named. A bone number the
+// list lacks raises the index error the program meets at that bone.
 void PrintBoneTree(const ModelRecord& model, std::int16_t parent, int depth) {
-  for (std::int16_t number = 1; number <= model.BoneCount && depth < 64; ++number) {
-    if (!model.Bones.Contains(number)) continue;
+  if (depth >= 64) return;
+  for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     const SkeletonBone& bone = model.Bones[number];
     const bool orphan = bone.Parent < 0 || bone.Parent > model.BoneCount || bone.Parent == number;
     if (orphan ? parent != 0 || depth != 0 : bone.Parent != parent) continue;
@@ -54,16 +56,17 @@ void PrintAnimations(const ModelRecord& model) {
 int RunInfo(const std::string& file) {
   try {
     LoadModel(file, 1);
-  } catch (const core::FileError& error) {
+    const ModelRecord& model = Models[1];
+    PrintMeshes(model);
+    std::printf("bones: %d (list %s)\n", model.BoneCount, Bounds(model.Bones).c_str());
+    PrintBoneTree(model, 0, 0);
+    PrintAnimations(model);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fflush(stdout);
     std::fprintf(stderr, "marionette-tool: %s\n", error.what());
     return 1;
   }
-  const ModelRecord& model = Models[1];
-  PrintMeshes(model);
-  std::printf("bones: %d (list %s)\n", model.BoneCount, Bounds(model.Bones).c_str());
-  PrintBoneTree(model, 0, 0);
-  PrintAnimations(model);
-  return 0;
 }
 
 }  // namespace marionette::tool

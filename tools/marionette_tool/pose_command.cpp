@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "anim/update_animation.h"
+#include "core/numbers.h"
 #include "error_kind.h"
 #include "json_line.h"
 #include "model/load_model.h"
@@ -50,7 +51,7 @@ std::string PoseLine(const PoseOptions& options, const std::optional<float>& ste
   AppendField(text, "playing", state.Playing ? "true" : "false");
   AppendField(text, "bones", "[");
   const std::int16_t bone_count = Models[kCharacterSlot].BoneCount;
-  for (std::int16_t bone = 1; bone <= bone_count; ++bone) {
+  for (const std::int16_t bone : core::Numbers16(1, bone_count)) {
     if (bone > 1) text += ", ";
     AppendBone(text, options, bone);
   }
@@ -70,8 +71,10 @@ int RunPose(const PoseOptions& options) {
       std::puts(PoseLine(options, step).c_str());
     }
     return 0;
-  } catch (const core::Error& error) {
+  } catch (const std::exception& error) {
     std::printf("{\"error\": \"%s\"}\n", ErrorKind(error).c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
     return 1;
   }
 }
