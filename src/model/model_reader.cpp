@@ -1,5 +1,6 @@
 #include "model/model_reader.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "model/byte_reader.h"
@@ -8,17 +9,26 @@
 namespace marionette {
 namespace {
 
+// What the allocator takes per block beyond the bytes asked for, at most: its
+// bookkeeping and its rounding.
+constexpr std::uint64_t kBlockOverhead = 32;
+
 // The reading side of the layout: every count is checked against the bytes
-// left before anything is made for it.
+// and the memory left before anything is made for it.
 class FileReading {
  public:
-  explicit FileReading(ByteReader& in) : in_(in) {}
+  FileReading(ByteReader& in, std::uint64_t memory)
+      : in_(in), memory_allowed_(memory), memory_left_(memory) {}
 
   template <class T>
   void Field(T& value) {
     value = in_.Read<T>();
   }
-  void Text(std::string& text) { text = in_.ReadText(); }
+  void Text(std::string& text) {
+    const std::size_t text_at = in_.Offset();
+    text = in_.ReadText();
+    Spend(text_at, text.size());  // at most 32767 bytes, taken before they are counted
+  }
   template <class T>
   void PlainList(IndexedList<T>& list) {
     List(list, sizeof(T), [](FileReading& io, T& element) { io.Field(element); });
@@ -42,14 +52,27 @@ class FileReading {
       Fail(header_at, std::to_string(count) + " elements cannot fit in the " +
                           std::to_string(in_.Remaining()) + " bytes left");
     }
+    Spend(header_at, static_cast<std::uint64_t>(count) * sizeof(T));
     list.Redim(lower_bound, static_cast<std::size_t>(count));
     for (T& element : list) transfer_element(*this, element);
   }
 
  private:
+  // Counts a block of `bytes` against the memory left; none is taken for nothing.
+  void Spend(std::size_t at, std::uint64_t bytes) {
+    if (bytes == 0) return;
+    const std::uint64_t block = bytes + kBlockOverhead;
+    if (block > memory_left_) {
+      Fail(at, "the record would take more than its " + std::to_string(memory_allowed_) +
+                   " bytes of memory");
+    }
+    memory_left_ -= block;
+  }
   [[noreturn]] void Fail(std::size_t at, const std::string& reason) const { in_.Fail(at, reason); }
 
   ByteReader& in_;
+  const std::uint64_t memory_allowed_;
+  std::uint64_t memory_left_;
 };
 
 }  // namespace
@@ -57,7 +80,7 @@ class FileReading {
 void ReadModelRecord(std::span<const std::uint8_t> bytes, const std::string& path,
                      ModelRecord& model) {
   ByteReader in(bytes, path);
-  FileReading reading(in);
+  FileReading reading(in, std::min(kMemoryPerFileByte * bytes.size(), kMaxModelMemory));
   TransferModel(reading, model);
 }
 
