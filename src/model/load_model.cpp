@@ -8,15 +8,17 @@
 namespace marionette {
 
 PlaybackState LoadModel(const std::string& path, std::int16_t slot) {
-  const auto bytes = core::ReadWholeFile(path);
-  ModelRecord& model = Models[slot];
-  model = ModelRecord{};
-  ModelRecord read;  // into the slot only once it is read whole
-  ReadModelRecord(bytes, path, read);
-  model = std::move(read);
-  PlaybackState fresh;
-  fresh.Model = slot;
-  return fresh;
+  return core::MakeFromFile(path, [&] {
+    const auto bytes = core::ReadWholeFile(path, kMaxCharacterFileBytes);
+    ModelRecord& model = Models[slot];
+    model = ModelRecord{};
+    ModelRecord read;  // into the slot only once it is read whole
+    ReadModelRecord(bytes, path, read);
+    model = std::move(read);
+    PlaybackState fresh;
+    fresh.Model = slot;
+    return fresh;
+  });
 }
 
 }  // namespace marionette

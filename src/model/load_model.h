@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -6,11 +7,17 @@
 
 namespace marionette {
 
+// The largest character file read. Our figure's file is some 40 KB; this
+// leaves room for two million vertices.
+constexpr std::size_t kMaxCharacterFileBytes = std::size_t{64} << 20;
+
 // Reads the character file at `path` into model slot `slot` (0 or 1) and
 // returns a fresh playback state for that slot. The file is read first: one
-// that cannot be opened or read is a FileError and leaves the slot as it was.
+// that cannot be opened or read, that is no regular file or larger than
+// kMaxCharacterFileBytes is a FileError and leaves the slot as it was.
 // Then the slot is emptied and the record parsed; a content fault is a
-// FileError naming the byte and leaves the slot empty.
+// FileError naming the byte and leaves the slot empty. Running out of memory
+// is a FileError naming the file.
 PlaybackState LoadModel(const std::string& path, std::int16_t slot);
 
 }  // namespace marionette

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/read_whole_file.h"
 #include "generated_assets.h"
+#include "platform/gdi/picture.h"
 
 namespace marionette {
 namespace {
@@ -20,7 +22,7 @@ struct SurfaceFreer {
 using Picture = std::unique_ptr<SDL_Surface, SurfaceFreer>;
 
 std::vector<std::uint8_t> Bytes(const std::filesystem::path& path) {
-  return core::ReadWholeFile(path.string());
+  return core::ReadWholeFile(path.string(), platform::kMaxPictureFileBytes);
 }
 
 Picture Decode(const std::string& name) {

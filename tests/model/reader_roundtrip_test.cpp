@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/read_whole_file.h"
+#include "model/load_model.h"
 #include "model/model_reader.h"
 #include "model/model_writer.h"
 #include "model_fixtures.h"
@@ -26,7 +27,7 @@ TEST(ModelReader, ReferenceFilesSurviveWritingAndReadingAgain) {
   for (const auto& entry : std::filesystem::directory_iterator(MARIONETTE_VECTORS_DIR)) {
     if (entry.path().extension() != ".ani") continue;
     const std::string path = entry.path().string();
-    const auto bytes = core::ReadWholeFile(path);
+    const auto bytes = core::ReadWholeFile(path, kMaxCharacterFileBytes);
     ModelRecord model;
     try {
       ReadModelRecord(bytes, path, model);
@@ -44,7 +45,7 @@ TEST(ModelReader, ReferenceFilesSurviveWritingAndReadingAgain) {
 // reader drops is dropped both times. The walk has no empty list of one
 // dimension, so its bytes must come back exactly.
 TEST(ModelReader, TheWalkIsWrittenBackByteForByte) {
-  const auto bytes = core::ReadWholeFile(MARIONETTE_VECTORS_DIR "/0100-walk.ani");
+  const auto bytes = core::ReadWholeFile(MARIONETTE_VECTORS_DIR "/0100-walk.ani", kMaxCharacterFileBytes);
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(SerializeModel(Read(bytes)), bytes);
 }

@@ -4,8 +4,11 @@
 #include "platform/dx7/constants.h"
 #include "platform/dx7/direct3d7.h"
 #include "platform/dx7/surface.h"
+#include "platform/surface_size.h"
 
 namespace {
+
+using platform::kMaxSurfaceSide;
 
 [[noreturn]] void Refuse(const std::string& reason) { throw core::PlatformError("CreateSurface", reason); }
 
@@ -46,7 +49,7 @@ void DirectDraw7::SetDisplayMode(std::int32_t width, std::int32_t height,
   if (!display_->exclusive) {
     throw core::PlatformError("SetDisplayMode", "needs the exclusive cooperative level");
   }
-  if (bits_per_pixel != 16 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+  if (bits_per_pixel != 16 || width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
     throw core::PlatformError("SetDisplayMode", "unsupported mode (16 bits per pixel only)");
   }
   display_->mode_set = true;
@@ -84,8 +87,8 @@ std::shared_ptr<DirectDrawSurface7> DirectDraw7::CreateSized(const DDSURFACEDESC
       desc.dwWidth < 1 || desc.dwHeight < 1) {
     Refuse("the description gives no size");
   }
-  if (desc.dwWidth > kMaxSide || desc.dwHeight > kMaxSide) {
-    Refuse("larger than " + std::to_string(kMaxSide) + " pixels on a side");
+  if (desc.dwWidth > kMaxSurfaceSide || desc.dwHeight > kMaxSurfaceSide) {
+    Refuse("larger than " + std::to_string(kMaxSurfaceSide) + " pixels on a side");
   }
   const int width = int(desc.dwWidth), height = int(desc.dwHeight);
   if ((caps & DDSCAPS_ZBUFFER) != 0) {

@@ -26,9 +26,6 @@ class DirectDraw7 {
   std::shared_ptr<DirectDrawSurface7> CreateSurface(const DDSURFACEDESC2& desc);
   std::shared_ptr<Direct3D7> GetDirect3D() const;
 
-  // Largest surface side.
-  static constexpr int kMaxSide = 4096;
-
  private:
   std::shared_ptr<DirectDrawSurface7> CreatePrimary(const DDSURFACEDESC2& desc);
   std::shared_ptr<DirectDrawSurface7> CreateSized(const DDSURFACEDESC2& desc);

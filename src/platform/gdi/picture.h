@@ -2,18 +2,22 @@
 // The host's picture loader: reads a BMP, JPEG or PNG file into a picture
 // object with its size in HiMetric units (0.01 mm, at 96 pixels per inch)
 // and a bitmap.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "platform/surface_size.h"
 
 namespace platform {
 
-// Pictures larger than this are refused before any pixel memory is taken.
-constexpr int kMaxPictureSide = 8192;
-constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 25;
+// The largest picture file read: a 32-bit BMP of the largest surface, with
+// room for its headers and palette. Pictures are refused above
+// kMaxSurfaceSide pixels a side before any pixel memory is taken.
+constexpr std::size_t kMaxPictureFileBytes =
+    std::size_t{4} * kMaxSurfaceSide * kMaxSurfaceSide + (std::size_t{1} << 20);
 
 struct StdPicture {
   std::int32_t Width = 0, Height = 0;  // HiMetric
@@ -31,7 +35,8 @@ struct PictureSize {
 };
 PictureSize ReadPictureHeader(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Raises core::FileError when the file cannot be read or decoded.
+// Raises core::FileError naming the file when it is not a regular file of at
+// most kMaxPictureFileBytes, or cannot be read or decoded, or memory runs out.
 std::shared_ptr<StdPicture> LoadPicture(const std::string& path);
 
 }  // namespace platform

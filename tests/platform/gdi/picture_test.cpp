@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "core/errors.h"
 #include "picture_files.h"
@@ -94,6 +96,106 @@ INSTANTIATE_TEST_SUITE_P(
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> SmallJpeg() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 255, 0));
+  const std::string path = WriteFile("small.jpg", {});
+  EXPECT_EQ(IMG_SaveJPG(s, path.c_str(), 90), 0);
+  SDL_FreeSurface(s);
+  return FileBytes(path);
+}
+
+std::vector<std::uint8_t> SmallPng() {
+  PixelBuffer pixels(16, 8, PixelFormat::Rgb565);
+  std::fill(pixels.pixels.begin(), pixels.pixels.end(), std::uint16_t{0x07E0});
+  const std::string path = WriteFile("small.png", {});
+  WritePng(path, pixels.View());
+  return FileBytes(path);
+}
+
+std::vector<std::uint8_t> Followed(std::vector<std::uint8_t> b, const std::string& tail) {
+  b.insert(b.end(), tail.begin(), tail.end());
+  return b;
+}
+
+// A picture that decodes is taken whatever follows its end.
+class TrailingBytes : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(TrailingBytes, AreNotLookedAt) {
+  const std::string path = WriteFile(std::string("trailing-") + GetParam().name, GetParam().bytes);
+  const auto picture = LoadPicture(path);
+  EXPECT_EQ(picture->Handle->width, 16);
+  EXPECT_EQ(picture->Handle->height, 8);
+  EXPECT_NEAR(picture->Handle->pixels[20].g, 255, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TrailingBytes,
+                         ::testing::Values(BadFile{"jpeg_newline", Followed(SmallJpeg(), "\n")},
+                                           BadFile{"jpeg_text", Followed(SmallJpeg(), "more text")},
+                                           BadFile{"png_newline", Followed(SmallPng(), "\n")},
+                                           BadFile{"png_text", Followed(SmallPng(), "more text")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::uint8_t> PngWithBadChecksum() {
+  std::vector<std::uint8_t> b = SmallPng();
+  b[29] ^= 0xFF;  // the header chunk's CRC
+  return b;
+}
+
+std::vector<std::uint8_t> PngClaiming(std::uint32_t side) {
+  std::vector<std::uint8_t> b = SmallPng();
+  for (int at : {16, 20}) {
+    for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(side >> (24 - 8 * i));
+  }
+  return b;
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  const char* reason;  // a piece of the message after the file's name
+};
+
+void PrintTo(const Refusal& test, std::ostream* out) { *out << test.name; }
+
+class RefusedAlone : public ::testing::TestWithParam<Refusal> {};
+
+// The one line is ours, with the file named: no library prints its own, and
+// a picture larger than a surface takes is refused before it is decoded.
+TEST_P(RefusedAlone, WithOneErrorNamingTheFileAndNothingPrinted) {
+  const std::string path = WriteFile(std::string("refused-") + GetParam().name, GetParam().bytes);
+  ::testing::internal::CaptureStderr();
+  std::string message;
+  try {
+    LoadPicture(path);
+  } catch (const core::FileError& error) {
+    message = error.what();
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+  EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedAlone,
+    ::testing::Values(
+        Refusal{"png_bad_crc", PngWithBadChecksum(), "cannot be decoded"},
+        Refusal{"png_cut", Cut(SmallPng(), 60), "cannot be decoded"},
+        Refusal{"png_8192", PngClaiming(8192), "8192 x 8192 pixels is larger than 4096"},
+        Refusal{"bmp_4097", Bmp24(4097, 1, Corners), "4097 x 1 pixels is larger than 4096"},
+        Refusal{"jpeg_cut", Cut(SmallJpeg(), 300), "JPEG data cut short"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadPicture, TakesPicturesOfTheLargestSurfaceSide) {
+  const auto picture = LoadPicture(WriteFile("wide.bmp", Bmp24(4096, 1, Corners)));
+  EXPECT_EQ(picture->Handle->width, 4096);
+}
 
 TEST(LoadPicture, MissingFile) {
   EXPECT_THROW(LoadPicture("/nonexistent/marionette.bmp"), core::FileError);
