@@ -37,7 +37,7 @@ Shot TakeShot(const ShotSettings& settings) {
                                 "--out",
                                 out};
   if (!settings.dir.empty()) args.insert(args.end(), {"--dir", settings.dir});
-  shot.run = testing::RunTool(MARIONETTE_TOOL, args);
+  shot.run = testing::RunTool(MARIONETTE_TOOL, args, {}, settings.timeout_seconds);
   if (std::filesystem::exists(out)) {
     shot.picture = ReadPng(out);
     std::filesystem::remove(out);

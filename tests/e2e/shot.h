@@ -21,6 +21,7 @@ struct ShotSettings {
   int frames = 1;
   int frame_ms = 16;
   std::string keys = "";
+  int timeout_seconds = 0;  // above 0: the run is killed after that long
 };
 
 struct Shot {

@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -41,13 +44,24 @@ inline std::vector<char*> EnvironmentWithout(const std::vector<std::string>& uns
 }
 
 // Reads both pipes to their ends, whichever has data, so neither can fill up.
-inline void ReadBoth(int output_pipe, int error_pipe, ToolRun& run) {
+// With a time limit, the program is killed once it has run that long.
+inline void ReadBoth(int output_pipe, int error_pipe, ToolRun& run, pid_t pid, int timeout_seconds) {
   pollfd ends[2] = {{output_pipe, POLLIN, 0}, {error_pipe, POLLIN, 0}};
   std::string* texts[2] = {&run.output, &run.errors};
   int open_ends = 2;
   char chunk[4096];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  bool killed = timeout_seconds <= 0;
   while (open_ends > 0) {
-    if (poll(ends, 2, -1) < 0) throw std::runtime_error("poll");
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const int ready = poll(ends, 2, killed ? -1 : static_cast<int>(std::max<long>(left.count(), 0)));
+    if (ready < 0) throw std::runtime_error("poll");
+    if (ready == 0) {
+      kill(pid, SIGKILL);
+      killed = true;
+      continue;
+    }
     for (int i = 0; i < 2; ++i) {
       if (ends[i].fd < 0 || ends[i].revents == 0) continue;
       const ssize_t n = read(ends[i].fd, chunk, sizeof chunk);
@@ -65,9 +79,10 @@ inline void ReadBoth(int output_pipe, int error_pipe, ToolRun& run) {
 }  // namespace run_tool_detail
 
 // Runs `program` with `args` in this process's environment, less the
-// variables named in `unset`.
+// variables named in `unset`; killed after `timeout_seconds` when that is
+// above 0 (its status is then -1).
 inline ToolRun RunTool(const std::string& program, const std::vector<std::string>& args,
-                       const std::vector<std::string>& unset = {}) {
+                       const std::vector<std::string>& unset = {}, int timeout_seconds = 0) {
   int output_pipe[2], error_pipe[2];
   if (pipe(output_pipe) != 0) throw std::runtime_error("pipe");
   if (pipe(error_pipe) != 0) throw std::runtime_error("pipe");
@@ -94,7 +109,7 @@ inline ToolRun RunTool(const std::string& program, const std::vector<std::string
     throw std::runtime_error("cannot start " + program);
   }
   ToolRun run;
-  run_tool_detail::ReadBoth(output_pipe[0], error_pipe[0], run);
+  run_tool_detail::ReadBoth(output_pipe[0], error_pipe[0], run, pid, timeout_seconds);
   int wait_status = 0;
   waitpid(pid, &wait_status, 0);
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
