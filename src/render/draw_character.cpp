@@ -12,18 +12,20 @@
 
 namespace marionette {
 
-namespace {
-
-// One draw call of the whole mesh: `upper bound` vertices from element 0 and
-// `upper bound` indices from the list's first element.
-void DrawMesh(const MeshRecord& mesh) {
+MeshHandOver HandOver(const MeshRecord& mesh) {
   const std::int64_t vertex_count = mesh.Vertices.UpperBound();
   const std::int64_t index_count = mesh.Indices.UpperBound();
-  const D3DLVERTEX* vertices = mesh.Vertices.Range(0, vertex_count);
-  const std::int16_t* indices = mesh.Indices.Range(mesh.Indices.LowerBound(), index_count);
-  Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, vertices,
-                               static_cast<std::int32_t>(vertex_count), indices,
-                               static_cast<std::int32_t>(index_count), 0);
+  return {mesh.Vertices.Range(0, vertex_count), static_cast<std::int32_t>(vertex_count),
+          mesh.Indices.Range(mesh.Indices.LowerBound(), index_count),
+          static_cast<std::int32_t>(index_count)};
+}
+
+namespace {
+
+void DrawMesh(const MeshRecord& mesh) {
+  const MeshHandOver whole = HandOver(mesh);
+  Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, whole.vertices,
+                               whole.vertex_count, whole.indices, whole.index_count, 0);
 }
 
 void DrawBodyParts(std::int16_t model_slot, std::int16_t slot, const D3DVECTOR& position,

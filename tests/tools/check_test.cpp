@@ -8,6 +8,7 @@
 #include "check_command.h"
 #include "model/model_writer.h"
 #include "model_fixtures.h"
+#include "program_run.h"
 #include "run_tool.h"
 
 namespace marionette {
@@ -61,28 +62,33 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"bone_missing", [](ModelRecord& m) { m.BoneCount = 3; }, "bone list (1 to 2) lacks"},
         BreakCase{"parent_no_bone", [](ModelRecord& m) { m.Bones[2].Parent = 5; }, "bone 2: parent 5"},
         BreakCase{"mesh_missing", [](ModelRecord& m) { m.Bones[2].MeshIndex = 9; }, "bone 2: mesh 9"},
-        BreakCase{"no_vertex_zero",
-                  [](ModelRecord& m) { m.Meshes[1].Vertices.Redim(1, 5); }, "has no element 0"},
+        BreakCase{"no_vertex_zero", [](ModelRecord& m) { m.Meshes[1].Vertices.Redim(1, 5); },
+                  "mesh 1: its hand-over to the device: index 0 outside 1 to 5"},
         BreakCase{"index_beyond_drawn_vertices",
                   [](ModelRecord& m) { m.Meshes[1].Indices[2] = 4; }, "names vertex 4"},
         BreakCase{"partial_triangle",
                   [](ModelRecord& m) { m.Meshes[1].Indices.Redim(0, 3); }, "not whole triangles"},
-        BreakCase{"track_missing",
-                  [](ModelRecord& m) { m.Anims[2].Tracks.Redim(1, 1); }, "animation 2: track list (1 to 1) lacks"},
         BreakCase{"rotation_key_missing",
                   [](ModelRecord& m) { m.Anims[2].Tracks[1].RotKeys.Redim(1, 1); },
-                  "animation 2, track 1: rotation keys"},
+                  "animation 2, start, bone 1: index 2 outside 1 to 1"},
         BreakCase{"frames_too_far_apart",
                   [](ModelRecord& m) { m.Anims[2].Tracks[1].RotFrames[2] = -32768; },
-                  "differ by more than 16 bits"},
+                  "animation 2, 16 ms frames: frame 2, time 0 + 1.25, bone 1: 16-bit overflow: 32769"},
         BreakCase{"animation_2_missing",
                   [](ModelRecord& m) {
                     m.Anims[1] = m.Anims[2];
                     m.Anims.Redim(1, 1);
                   },
                   "animation 2"},
-        BreakCase{"odd_split_mesh",
-                  [](ModelRecord& m) { m.Meshes[2].Vertices.Redim(0, 4); }, "mesh 2: vertex list"},
+        BreakCase{"split_mesh_missing",
+                  [](ModelRecord& m) {
+                    const MeshRecord drawn = m.Meshes[1];
+                    m.Meshes.Redim(0, 2);
+                    m.Meshes[1] = drawn;
+                  },
+                  "mesh 2 (split in two halves) is missing"},
+        BreakCase{"split_beyond_vertices", [](ModelRecord& m) { m.Meshes[2].Vertices.Redim(2, 4); },
+                  "mesh 2: the split of its texture coordinates: index 1 outside 2 to 5"},
         BreakCase{"too_many_bones",
                   [](ModelRecord& m) {
                     m.Bones.Redim(1, 21);
@@ -100,6 +106,30 @@ INSTANTIATE_TEST_SUITE_P(
                     m.Anims[2].Tracks.Redim(1, 16);
                   },
                   "15 bones with a parent"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the program runs with, however odd, check accepts.
+class CheckAccepts : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(CheckAccepts, WhatTheProgramRunsWith) {
+  ModelRecord model = UsableModel();
+  GetParam().damage(model);
+  EXPECT_EQ(tool::FindProblems(model), std::vector<std::string>{});
+  EXPECT_TRUE(testing::DemoRuns(model));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, CheckAccepts,
+    ::testing::Values(
+        BreakCase{"odd_split_mesh", [](ModelRecord& m) { m.Meshes[2].Vertices.Redim(0, 4); }, ""},
+        BreakCase{"bone_without_track", [](ModelRecord& m) { m.Anims[2].Tracks.Redim(1, 1); }, ""},
+        BreakCase{"unplayed_animation_broken",
+                  [](ModelRecord& m) { m.Anims[1].Tracks[1].RotFrames[2] = -32768; }, ""},
+        BreakCase{"parent_numbered_above", [](ModelRecord& m) { m.Bones[1].Parent = 2; }, ""},
+        BreakCase{"keys_past_16_bits", [](ModelRecord& m) {
+                    m.Anims[2].Tracks[1] = Track{};
+                    m.Anims[2].Tracks[1].RotFrames.Redim(32760, 10);
+                  }, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckCommand, ExitStatusTellsWhetherThereAreProblems) {

@@ -1,14 +1,17 @@
 #include "check_command.h"
 
 #include <cstdio>
-#include <algorithm>
 #include <functional>
 #include <set>
 
-#include "core/checked.h"
+#include "core/errors.h"
+#include "demo_steps.h"
 #include "list_bounds.h"
 #include "model/load_model.h"
 #include "model/model_records.h"
+#include "model/split_tex_coords.h"
+#include "playback_check.h"
+#include "render/draw_character.h"
 #include "render/render_settings.h"
 #include "render/skeleton_lines.h"
 #include "shell/scene.h"
@@ -19,117 +22,106 @@ namespace {
 
 using Report = std::function<void(const std::string&)>;
 
-bool HasNumbers(std::int64_t lowest, std::int64_t highest, const auto& list) {
-  return highest < lowest || (list.Contains(lowest) && list.Contains(highest));
+// What the posing of every bone on every frame needs: bones 1 to the count,
+// each parent 0 or a bone. False when the playback would fail on its first
+// frame for want of one of them.
+bool CheckSkeleton(const ModelRecord& model, const Report& report) {
+  if (model.BoneCount < 0) {
+    report("bone count " + std::to_string(model.BoneCount) + " is negative");
+    return false;
+  }
+  const bool complete = model.BoneCount == 0 ||
+                        (model.Bones.Contains(1) && model.Bones.Contains(model.BoneCount));
+  if (!complete) {
+    report("bone list (" + Bounds(model.Bones) + ") lacks numbers of 1 to " +
+           std::to_string(model.BoneCount));
+    return false;
+  }
+  bool parents = true;
+  for (std::int16_t number = 1; number <= model.BoneCount; ++number) {
+    const std::int16_t parent = model.Bones[number].Parent;
+    if (parent < 0 || parent > model.BoneCount) {
+      report("bone " + std::to_string(number) + ": parent " + std::to_string(parent) + " is no bone");
+      parents = false;
+    }
+  }
+  return parents;
 }
 
-// Calls `visit` for each element numbered 1 to `highest` that the list has:
-// the work is bounded by the list, whatever the count claims.
-template <class List, class Visit>
-void ForEachNumbered(const List& list, std::int64_t highest, Visit visit) {
-  if (list.Empty()) return;
-  const std::int64_t last = std::min(highest, list.UpperBound());
-  for (std::int64_t number = std::max<std::int64_t>(1, list.LowerBound()); number <= last; ++number) {
-    visit(static_cast<std::int16_t>(number), list[number]);
+// The device's own checks of an indexed triangle list: whole triangles, and
+// every index naming one of the vertices handed over.
+void CheckDeviceRules(const MeshHandOver& whole, std::int64_t first_index, const std::string& where,
+                      const Report& report) {
+  if (whole.index_count % 3 != 0) {
+    report(where + ": " + std::to_string(whole.index_count) +
+           " indices handed over, not whole triangles");
   }
-}
-
-// One problem when the list lacks some number from 1 to `highest`.
-void CheckNumbers(const auto& list, std::int64_t highest, const std::string& what,
-                  const Report& report) {
-  if (!HasNumbers(1, highest, list)) {
-    report(what + " (" + Bounds(list) + ") lacks numbers of 1 to " + std::to_string(highest));
-  }
-}
-
-void CheckMesh(const MeshRecord& mesh, const std::string& where, const Report& report) {
-  if (!mesh.Vertices.Contains(0)) {
-    report(where + ": vertex list (" + Bounds(mesh.Vertices) + ") has no element 0");
-    return;
-  }
-  if (mesh.Indices.Empty()) return report(where + ": index list is empty");
-  const std::int64_t vertex_count = mesh.Vertices.UpperBound();
-  const std::int64_t index_count = mesh.Indices.UpperBound();
-  if (index_count < 0 || index_count > static_cast<std::int64_t>(mesh.Indices.Count())) {
-    return report(where + ": index list (" + Bounds(mesh.Indices) + ") cannot hand over " +
-                  std::to_string(index_count) + " indices");
-  }
-  if (index_count % 3 != 0) {
-    report(where + ": " + std::to_string(index_count) + " indices handed over, not whole triangles");
-  }
-  const std::int16_t* indices = mesh.Indices.Range(mesh.Indices.LowerBound(), index_count);
-  for (std::int64_t i = 0; i < index_count; ++i) {
-    if (indices[i] < 0 || indices[i] >= vertex_count) {
-      report(where + ": index element " + std::to_string(mesh.Indices.LowerBound() + i) +
-             " names vertex " + std::to_string(indices[i]) + ", outside the " +
-             std::to_string(vertex_count) + " vertices handed over");
-      return;
+  for (std::int32_t i = 0; i < whole.index_count; ++i) {
+    if (whole.indices[i] < 0 || whole.indices[i] >= whole.vertex_count) {
+      return report(where + ": index element " + std::to_string(first_index + i) + " names vertex " +
+                    std::to_string(whole.indices[i]) + ", outside the " +
+                    std::to_string(whole.vertex_count) + " vertices handed over");
     }
   }
 }
 
-void CheckBone(const ModelRecord& model, std::int16_t number, const SkeletonBone& bone,
-               const Report& report) {
-  const std::string where = "bone " + std::to_string(number);
-  if (bone.Parent < 0 || bone.Parent > model.BoneCount) {
-    report(where + ": parent " + std::to_string(bone.Parent) + " is no bone");
+// What the drawing of each frame needs: a texture slot for every bone number,
+// room for every skeleton line, each bone's mesh and its hand-over to the
+// device, each mesh once.
+void CheckDrawing(const ModelRecord& model, const Report& report) {
+  if (model.BoneCount > kMaxDrawnBones) {
+    report(std::to_string(model.BoneCount) + " bones, more than the " +
+           std::to_string(kMaxDrawnBones) + " that can be drawn");
   }
-  if (!model.Meshes.Contains(bone.MeshIndex)) {
-    report(where + ": mesh " + std::to_string(bone.MeshIndex) + " is not in the mesh list");
-  }
-}
-
-// Every mesh that some bone draws, each once.
-void CheckDrawnMeshes(const ModelRecord& model, const Report& report) {
+  int with_parent = 0;
   std::set<std::int16_t> drawn;
-  ForEachNumbered(model.Bones, model.BoneCount, [&](std::int16_t, const SkeletonBone& bone) {
-    if (model.Meshes.Contains(bone.MeshIndex)) drawn.insert(bone.MeshIndex);
-  });
-  for (const std::int16_t mesh : drawn) {
-    CheckMesh(model.Meshes[mesh], "mesh " + std::to_string(mesh), report);
+  for (std::int16_t number = 1; number <= model.BoneCount; ++number) {
+    const SkeletonBone& bone = model.Bones[number];
+    if (bone.Parent != 0) ++with_parent;
+    if (!model.Meshes.Contains(bone.MeshIndex)) {
+      report("bone " + std::to_string(number) + ": mesh " + std::to_string(bone.MeshIndex) +
+             " is not in the mesh list");
+    } else {
+      drawn.insert(bone.MeshIndex);
+    }
   }
-}
-
-void CheckTrack(const Track& track, const std::string& where, const Report& report) {
-  if (track.RotFrames.Empty()) return;
-  const std::int64_t key_count = track.RotFrames.UpperBound();
-  if (key_count > INT16_MAX) return report(where + ": more rotation keys than 16 bits count");
-  if (!HasNumbers(1, key_count, track.RotFrames) || !HasNumbers(1, key_count, track.RotKeys)) {
-    return report(where + ": rotation keys " + Bounds(track.RotKeys) + " and frames " +
-                  Bounds(track.RotFrames) + " do not hold every key number 1 to " +
-                  std::to_string(key_count));
+  if (with_parent > kMaxSkeletonLines) {
+    report(std::to_string(with_parent) + " bones with a parent, more than the " +
+           std::to_string(kMaxSkeletonLines) + " skeleton lines");
   }
-  for (std::int64_t key = 1; key < key_count; ++key) {
-    const std::int64_t gap = std::int64_t{track.RotFrames[key + 1]} - track.RotFrames[key];
-    if (gap < INT16_MIN || gap > INT16_MAX) {
-      report(where + ": frames of keys " + std::to_string(key) + " and " +
-             std::to_string(key + 1) + " differ by more than 16 bits hold");
+  for (const std::int16_t number : drawn) {
+    const MeshRecord& mesh = model.Meshes[number];
+    const std::string where = "mesh " + std::to_string(number);
+    try {
+      CheckDeviceRules(HandOver(mesh), mesh.Indices.LowerBound(), where, report);
+    } catch (const core::Error& error) {
+      report(where + ": its hand-over to the device: " + error.what());
     }
   }
 }
 
-void CheckAnimations(const ModelRecord& model, const Report& report) {
-  if (!model.Anims.Contains(kPlayedAnimation)) {
-    report("animation " + std::to_string(kPlayedAnimation) + " (the one played) is missing");
-  }
-  if (model.Anims.Empty()) return;
-  for (std::int64_t anim = model.Anims.LowerBound(); anim <= model.Anims.UpperBound(); ++anim) {
-    const Animation& animation = model.Anims[anim];
-    const std::string where = "animation " + std::to_string(anim);
-    CheckNumbers(animation.Tracks, model.BoneCount, where + ": track list", report);
-    ForEachNumbered(animation.Tracks, model.BoneCount, [&](std::int16_t bone, const Track& track) {
-      CheckTrack(track, where + ", track " + std::to_string(bone), report);
-    });
+// The program's own split of each split mesh, on model slot 1.
+void CheckSplits(const Report& report) {
+  for (const std::int16_t number : kSplitMeshes) {
+    const std::string where = "mesh " + std::to_string(number);
+    if (!Models[kCharacterSlot].Meshes.Contains(number)) {
+      report(where + " (split in two halves) is missing");
+      continue;
+    }
+    try {
+      SplitTexCoords(kCharacterSlot, number);
+    } catch (const core::Error& error) {
+      report(where + ": the split of its texture coordinates: " + error.what());
+    }
   }
 }
 
-void CheckSplitMesh(const ModelRecord& model, std::int16_t number, const Report& report) {
-  const std::string where = "mesh " + std::to_string(number);
-  if (!model.Meshes.Contains(number)) return report(where + " (split in two halves) is missing");
-  const auto& vertices = model.Meshes[number].Vertices;
-  if (vertices.Empty() || vertices.LowerBound() > 1 || vertices.UpperBound() % 2 != 0) {
-    report(where + ": vertex list (" + Bounds(vertices) +
-           ") needs an even upper bound and elements from 1 for its split");
+void CheckPlayback(const ModelRecord& model, const Report& report) {
+  if (!model.Anims.Contains(kPlayedAnimation)) {
+    return report("animation " + std::to_string(kPlayedAnimation) + " (the one played) is missing");
+  }
+  for (const double frame_ms : kCheckedFrameMs) {
+    if (const auto error = FirstPlaybackError(frame_ms)) report(*error);
   }
 }
 
@@ -138,24 +130,12 @@ void CheckSplitMesh(const ModelRecord& model, std::int16_t number, const Report&
 std::vector<std::string> FindProblems(const ModelRecord& model) {
   std::vector<std::string> problems;
   const Report report = [&problems](const std::string& problem) { problems.push_back(problem); };
-  if (model.BoneCount < 0) report("bone count " + std::to_string(model.BoneCount) + " is negative");
-  if (model.BoneCount > kMaxDrawnBones) {
-    report(std::to_string(model.BoneCount) + " bones, more than the " +
-           std::to_string(kMaxDrawnBones) + " that can be drawn");
+  Models[kCharacterSlot] = model;
+  if (CheckSkeleton(model, report)) {
+    CheckPlayback(model, report);
+    CheckDrawing(model, report);
   }
-  CheckNumbers(model.Bones, model.BoneCount, "bone list", report);
-  int with_parent = 0;
-  ForEachNumbered(model.Bones, model.BoneCount, [&](std::int16_t number, const SkeletonBone& bone) {
-    CheckBone(model, number, bone, report);
-    if (bone.Parent != 0) ++with_parent;
-  });
-  if (with_parent > kMaxSkeletonLines) {
-    report(std::to_string(with_parent) + " bones with a parent, more than the " +
-           std::to_string(kMaxSkeletonLines) + " skeleton lines");
-  }
-  CheckDrawnMeshes(model, report);
-  CheckAnimations(model, report);
-  for (const std::int16_t mesh : kSplitMeshes) CheckSplitMesh(model, mesh, report);
+  CheckSplits(report);
   return problems;
 }
 
