@@ -7,6 +7,7 @@
 #include "anim/update_animation.h"
 #include "core/checked.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "demo_steps.h"
 #include "graphics/device_setup.h"
 #include "graphics/display_objects.h"
@@ -34,7 +35,7 @@ inline void DrawCharacterChecked() {
   BuildSkeletonLines();
   const ModelRecord& model = Models[kCharacterSlot];
   const PlaybackState& state = PlayStates[kCharacterSlot];
-  for (std::int16_t number = 1; number <= model.BoneCount; ++number) {
+  for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     const SkeletonBone& bone = model.Bones[number];
     static_cast<void>(state.Pose[number]);
     Device->SetTexture(0, BodyTextures[PartTexture[number]]);

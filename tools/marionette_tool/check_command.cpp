@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "demo_steps.h"
 #include "list_bounds.h"
 #include "model/load_model.h"
@@ -38,7 +39,7 @@ bool CheckSkeleton(const ModelRecord& model, const Report& report) {
     return false;
   }
   bool parents = true;
-  for (std::int16_t number = 1; number <= model.BoneCount; ++number) {
+  for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     const std::int16_t parent = model.Bones[number].Parent;
     if (parent < 0 || parent > model.BoneCount) {
       report("bone " + std::to_string(number) + ": parent " + std::to_string(parent) + " is no bone");
@@ -75,7 +76,7 @@ void CheckDrawing(const ModelRecord& model, const Report& report) {
   }
   int with_parent = 0;
   std::set<std::int16_t> drawn;
-  for (std::int16_t number = 1; number <= model.BoneCount; ++number) {
+  for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     const SkeletonBone& bone = model.Bones[number];
     if (bone.Parent != 0) ++with_parent;
     if (!model.Meshes.Contains(bone.MeshIndex)) {

@@ -4,6 +4,7 @@
 
 #include "anim/update_animation.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "demo_steps.h"
 #include "model/model_records.h"
 #include "model/playback_state.h"
@@ -28,13 +29,14 @@ template <class Pose>
 std::int16_t FailingBone(const PlaybackState& before, Pose pose) {
   Models[kReplaySlot] = Models[kCharacterSlot];
   std::int16_t failing = 0;
-  for (std::int16_t bone = 1; bone <= Models[kCharacterSlot].BoneCount && failing == 0; ++bone) {
+  for (const std::int16_t bone : core::Numbers16(1, Models[kCharacterSlot].BoneCount)) {
     Models[kReplaySlot].BoneCount = bone;
     PlayStates[kCharacterSlot] = before;
     try {
       pose();
     } catch (const core::Error&) {
       failing = bone;
+      break;
     }
   }
   Models[kReplaySlot] = ModelRecord{};
