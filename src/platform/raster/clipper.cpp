@@ -1,9 +1,17 @@
 #include "platform/raster/clipper.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::raster {
 namespace {
 
 constexpr int kPlaneCount = 7;
+
+// The far plane goes first: it bounds w for the planes after it. A vertex far
+// beyond it, as the inside end of an edge across the near plane, would swamp
+// the new vertex (t rounds to 1, and the far end's coordinates cancel out).
+constexpr int kPlaneOrder[kPlaneCount] = {1, 0, 2, 3, 4, 5, 6};
 
 // Signed distance to plane p: inside when >= 0. Outcode computes the same.
 float Distance(const ClipVertex& v, int plane) {
@@ -46,20 +54,40 @@ void ClipToPlane(const ClipPolygon& from, ClipPolygon& to, int plane) {
   }
 }
 
+// Moves a vertex the clipper made into the volume where rounding (or a
+// precision the float could not hold) left it outside; false when it is
+// infinite or not a number. A vertex inside is left as it is: each bound is
+// the very test Outcode makes.
+bool HoldInside(ClipVertex& v) {
+  const bool finite = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
+                      std::isfinite(v.w) && std::isfinite(v.u) && std::isfinite(v.v);
+  if (!finite) return false;
+  v.w = std::max(v.w, kMinimumW);
+  const float band = kGuardBand * v.w;
+  v.x = std::clamp(v.x, -band, band);
+  v.y = std::clamp(v.y, -band, band);
+  v.z = std::clamp(v.z, 0.0f, v.w);
+  return true;
+}
+
 }  // namespace
 
 void ClipPolygonToPlanes(ClipPolygon& polygon, unsigned planes) {
   ClipPolygon scratch;
-  for (int plane = 0; plane < kPlaneCount && polygon.count > 0; ++plane) {
+  for (const int plane : kPlaneOrder) {
     if ((planes & (1u << plane)) == 0) continue;
     ClipToPlane(polygon, scratch, plane);
     polygon = scratch;
+    if (polygon.count == 0) return;
   }
   if (polygon.count < 3) polygon.count = 0;
+  for (int i = 0; i < polygon.count; ++i) {
+    if (!HoldInside(polygon.vertices[i])) polygon.count = 0;
+  }
 }
 
 bool ClipSegmentToPlanes(ClipVertex& a, ClipVertex& b, unsigned planes) {
-  for (int plane = 0; plane < kPlaneCount; ++plane) {
+  for (const int plane : kPlaneOrder) {
     if ((planes & (1u << plane)) == 0) continue;
     const float da = Distance(a, plane), db = Distance(b, plane);
     const bool a_in = da >= 0, b_in = db >= 0;
@@ -67,7 +95,7 @@ bool ClipSegmentToPlanes(ClipVertex& a, ClipVertex& b, unsigned planes) {
     if (!a_in) a = Intersect(b, db, a, da);
     if (!b_in) b = Intersect(a, da, b, db);
   }
-  return true;
+  return HoldInside(a) && HoldInside(b);
 }
 
 }  // namespace platform::raster

@@ -4,7 +4,8 @@
 // each side (so screen coordinates stay small enough for exact edge
 // arithmetic; the viewport itself is enforced per pixel by the scissor) and a
 // floor on w. Attributes are linear in clip space, so they are interpolated
-// as they are.
+// as they are. Whatever the input, what is left is finite and inside all the
+// planes, or nothing.
 #include <emmintrin.h>
 
 #include <array>
@@ -48,10 +49,12 @@ struct ClipPolygon {
   int count = 0;
 };
 
-// Clips against the planes in `planes` (the union of the vertices' outcodes).
+// Clips against the planes in `planes` (the union of the vertices' outcodes);
+// a polygon with a vertex that is not finite on the way is left empty.
 void ClipPolygonToPlanes(ClipPolygon& polygon, unsigned planes);
 
-// Clips a segment in place; false when nothing of it is left.
+// Clips a segment in place; false when nothing of it is left (or a vertex is
+// not finite).
 bool ClipSegmentToPlanes(ClipVertex& a, ClipVertex& b, unsigned planes);
 
 }  // namespace platform::raster

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <limits>
 
 namespace platform::raster {
 namespace {
@@ -36,6 +37,13 @@ bool Finite(__m128 position, float u, float v) {
   const __m128 finite = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(position, magnitude_mask), largest),
                                    _mm_cmple_ps(_mm_and_ps(_mm_setr_ps(u, v, u, v), magnitude_mask), largest));
   return _mm_movemask_ps(finite) == 0xF;
+}
+
+// The same of a screen vertex: inside the volume its position, depth and rhw
+// are, but texture coordinates times rhw may overflow.
+bool Finite(const ScreenVertex& s) {
+  return Finite(_mm_setr_ps(s.x, s.y, s.attributes.z, s.attributes.rhw), s.attributes.u_rhw,
+                s.attributes.v_rhw);
 }
 
 // Texels per pixel above one: the triangle is minified.
@@ -107,8 +115,9 @@ void FrontEnd::Transform(const DrawState& state, const unsigned char* records, i
     std::memcpy(&r, records + static_cast<std::ptrdiff_t>(i) * sizeof(Record), sizeof r);
     __m128 position;
     if (state.pretransformed) {
-      // Back to clip space, so one clipper serves both formats.
-      const float w = 1.0f / r.w;
+      // Back to clip space, so one clipper serves both formats. An rhw of 0
+      // is a vertex at infinity, which is not drawn.
+      const float w = r.w != 0 ? 1.0f / r.w : std::numeric_limits<float>::infinity();
       position = _mm_setr_ps((r.x - map_[0]) / map_[1] * w, (r.y - map_[2]) / map_[3] * w, r.z * w, w);
     } else {
       position = TransformPosition(r, rows);
@@ -120,7 +129,10 @@ void FrontEnd::Transform(const DrawState& state, const unsigned char* records, i
     Vertex& out = vertices_[static_cast<std::size_t>(i)];
     out.colour = r.colour;
     out.outcode = Outcode(position) | (Finite(position, r.u, r.v) ? 0 : kNotFinite);
-    if (out.outcode == 0) out.projected = WithSnapped(Project(c));
+    if (out.outcode == 0) {
+      out.projected = WithSnapped(Project(c));
+      if (!Finite(out.projected.screen)) out.outcode = kNotFinite;
+    }
   }
 }
 
@@ -168,6 +180,7 @@ void FrontEnd::DrawTriangle(int ia, int ib, int ic, std::uint32_t colour) {
   const SnappedVertex* corners[ClipPolygon::kCapacity];
   for (int i = 0; i < clipped.count; ++i) {
     polygon.vertices[i] = WithSnapped(Project(clipped.vertices[i]));
+    if (!Finite(polygon.vertices[i].screen)) return;
     polygon.original[i] = clipped.original[i];
     corners[i] = &polygon.vertices[i];
   }
@@ -207,9 +220,9 @@ void FrontEnd::DrawSegment(int ia, int ib) {
     return;
   }
   ClipVertex ca = clip_[static_cast<std::size_t>(ia)], cb = clip_[static_cast<std::size_t>(ib)];
-  if (ClipSegmentToPlanes(ca, cb, planes)) {
-    DrawScreenLine(Project(ca), Project(cb), a.colour);
-  }
+  if (!ClipSegmentToPlanes(ca, cb, planes)) return;
+  const ScreenVertex sa = Project(ca), sb = Project(cb);
+  if (Finite(sa) && Finite(sb)) DrawScreenLine(sa, sb, a.colour);
 }
 
 void FrontEnd::DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std::uint32_t colour) {

@@ -494,6 +494,7 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   const __m128 four = _mm_set1_ps(4);
 
   __m128i depth = _mm_cvtps_epi32(_mm_mul_ps(ramp(start.z, d.z), _mm_set1_ps(kDepthScale)));
+  // |4 d.z| <= 1: a span's first five pixels lie in the triangle, whose depths are in [0, 1].
   const __m128i depth_step = _mm_set1_epi32(static_cast<int>(4 * d.z * kDepthScale));
   __m128 rhw = ramp(start.rhw, d.rhw), u_rhw = ramp(start.u_rhw, d.u_rhw),
          v_rhw = ramp(start.v_rhw, d.v_rhw);

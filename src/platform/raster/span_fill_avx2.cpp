@@ -178,6 +178,7 @@ void FillSpan(const SpanContext& context, int y, int x_begin, int x_end, const A
   Stepped rhw = stepped(start.rhw, d.rhw), u_rhw = stepped(start.u_rhw, d.u_rhw),
           v_rhw = stepped(start.v_rhw, d.v_rhw);
   const __m128i depth_first = _mm_cvtps_epi32(_mm_mul_ps(ramp(start.z, d.z), _mm_set1_ps(kDepthScale)));
+  // In range as the SSE2 path's: |4 d.z| <= 1.
   const __m128i depth_step4 = _mm_set1_epi32(static_cast<int>(4 * d.z * kDepthScale));
   __m256i depth = _mm256_set_m128i(_mm_add_epi32(depth_first, depth_step4), depth_first);
   const __m256i depth_step8 = _mm256_set_m128i(_mm_add_epi32(depth_step4, depth_step4),

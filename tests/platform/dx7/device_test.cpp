@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "headless_display.h"
 #include "platform/dx7/enumerations.h"
+#include "platform/dx7/matrix.h"
 
 namespace platform::testing {
 namespace {
@@ -211,6 +212,34 @@ TEST_F(DeviceTest, GroundSquareFromTheProgramsCamera) {
   device.EndScene();
   EXPECT_EQ(CountPixels(0xFFFF, 0, 240), 0);
   EXPECT_EQ(CountPixels(0xFFFF, 260, 480), 640 * 220);
+}
+
+// A body triangle with one corner far away (1e20, or 1e18), drawn as the
+// program draws the body (a fifth of the model's size, 30 above the ground,
+// here turned a quarter) from its camera. Clipped at the near plane from
+// the far corner, a new vertex came out at w = 0; now the visible part is
+// drawn, as much of it as with the corner at a million. The sanitizer builds
+// fail on any overflow or division by zero.
+TEST_F(DeviceTest, FarCornerFromTheProgramsCamera) {
+  display.UseProgramCamera();
+  D3DMATRIX world = IdentityMatrix();
+  world._11 = world._33 = 0;
+  world._13 = -0.2f;
+  world._31 = world._22 = 0.2f;
+  world._42 = 30;
+  device.SetTransform(D3DTRANSFORMSTATE_WORLD, world);
+  device.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+  const auto drawn = [&](float far) {
+    device.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
+    const std::vector<D3DLVERTEX> body = {Lit(0, 0, 0), Lit(far, 0, 0), Lit(0, -22, 1000)};
+    device.BeginScene();
+    device.DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_LVERTEX, body.data(), 3, 0);
+    device.EndScene();
+    return CountPixels(0xFFFF);
+  };
+  const int reference = drawn(1e6f);
+  EXPECT_GT(reference, 1000);
+  for (const float far : {1e20f, 1e18f}) EXPECT_NEAR(drawn(far), reference, 640) << far;
 }
 
 }  // namespace

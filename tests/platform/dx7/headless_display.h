@@ -1,6 +1,6 @@
 #pragma once
-// A 640 x 480 flipping chain with a depth buffer and a device on its back
-// buffer, set up without a window unless a presenter is given.
+// A flipping chain (640 x 480 unless told) with a depth buffer and a device
+// on its back buffer, set up without a window unless a presenter is given.
 #include <memory>
 
 #include "platform/dx7/constants.h"
@@ -18,10 +18,10 @@ struct HeadlessDisplay {
   std::shared_ptr<DirectDrawSurface7> primary, back, depth;
   std::shared_ptr<Direct3DDevice7> device;
 
-  explicit HeadlessDisplay(HWND window = nullptr) {
+  explicit HeadlessDisplay(HWND window = nullptr, int width = 640, int height = 480) {
     ddraw = dx.DirectDrawCreate("");
     ddraw->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
-    ddraw->SetDisplayMode(640, 480, 16, 0, 0);
+    ddraw->SetDisplayMode(width, height, 16, 0, 0);
     DDSURFACEDESC2 chain;
     chain.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
     chain.dwBackBufferCount = 1;
@@ -30,8 +30,8 @@ struct HeadlessDisplay {
     back = primary->GetAttachedSurface({DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE, 0, 0, 0});
     DDSURFACEDESC2 z;
     z.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    z.dwWidth = 640;
-    z.dwHeight = 480;
+    z.dwWidth = std::uint32_t(width);
+    z.dwHeight = std::uint32_t(height);
     z.ddpfPixelFormat = Depth16Format();
     z.ddsCaps.dwCaps = DDSCAPS_ZBUFFER;
     depth = ddraw->CreateSurface(z);
@@ -50,12 +50,13 @@ struct HeadlessDisplay {
     device->SetRenderState(D3DRENDERSTATE_LIGHTING, 0);
   }
 
-  std::shared_ptr<DirectDrawSurface7> Texture(int width, int height) {
+  std::shared_ptr<DirectDrawSurface7> Texture(int width, int height,
+                                              const DDPIXELFORMAT& format = Rgb565Format()) {
     DDSURFACEDESC2 d;
     d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
     d.dwWidth = std::uint32_t(width);
     d.dwHeight = std::uint32_t(height);
-    d.ddpfPixelFormat = Rgb565Format();
+    d.ddpfPixelFormat = format;
     d.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY;
     return ddraw->CreateSurface(d);
   }
