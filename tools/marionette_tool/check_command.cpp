@@ -11,6 +11,7 @@
 #include "model/load_model.h"
 #include "model/model_records.h"
 #include "model/split_tex_coords.h"
+#include "platform/dx7/index_check.h"
 #include "playback_check.h"
 #include "render/draw_character.h"
 #include "render/render_settings.h"
@@ -57,12 +58,11 @@ void CheckDeviceRules(const MeshHandOver& whole, std::int64_t first_index, const
     report(where + ": " + std::to_string(whole.index_count) +
            " indices handed over, not whole triangles");
   }
-  for (std::int32_t i = 0; i < whole.index_count; ++i) {
-    if (whole.indices[i] < 0 || whole.indices[i] >= whole.vertex_count) {
-      return report(where + ": index element " + std::to_string(first_index + i) + " names vertex " +
-                    std::to_string(whole.indices[i]) + ", outside the " +
-                    std::to_string(whole.vertex_count) + " vertices handed over");
-    }
+  const std::int32_t i = platform::FirstBadIndex(whole.indices, whole.index_count, whole.vertex_count);
+  if (i < whole.index_count) {
+    report(where + ": index element " + std::to_string(first_index + i) + " names vertex " +
+           std::to_string(whole.indices[i]) + ", outside the " +
+           std::to_string(whole.vertex_count) + " vertices handed over");
   }
 }
 

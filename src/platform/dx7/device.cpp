@@ -1,13 +1,12 @@
 #include "platform/dx7/device.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "core/errors.h"
 #include "platform/dx7/enumerations.h"
+#include "platform/dx7/index_check.h"
 #include "platform/dx7/matrix.h"
 #include "platform/dx7/surface.h"
 
@@ -20,20 +19,6 @@ using platform::raster::Primitive;
 
 [[noreturn]] void Fail(const char* operation, const std::string& reason) {
   throw core::PlatformError(operation, reason);
-}
-
-// Where the first index that names none of `vertex_count` vertices is, or
-// `count` when every one does; eight indices at a time, then the rest.
-std::int32_t FirstBadIndex(const std::int16_t* indices, std::int32_t count, std::int32_t vertex_count) {
-  const __m128i highest = _mm_set1_epi16(static_cast<std::int16_t>(std::min(vertex_count, 32768) - 1));
-  std::int32_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
-    const __m128i bad = _mm_or_si128(_mm_cmplt_epi16(v, _mm_setzero_si128()), _mm_cmpgt_epi16(v, highest));
-    if (_mm_movemask_epi8(bad) != 0) break;
-  }
-  while (i < count && indices[i] >= 0 && indices[i] < vertex_count) ++i;
-  return i;
 }
 
 void RequireOneOf(const char* operation, std::uint32_t value, std::initializer_list<std::uint32_t> allowed) {
@@ -232,7 +217,7 @@ void Direct3DDevice7::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint32_t 
   if ((flags & ~D3DDP_WAIT) != 0) Fail(op, "unsupported flags");
   if (index_count < 0 || (index_count > 0 && indices == nullptr)) Fail(op, "no indices handed over");
   if (vertex_count < 0) Fail(op, "negative vertex count");
-  if (const std::int32_t i = FirstBadIndex(indices, index_count, vertex_count); i < index_count) {
+  if (const std::int32_t i = platform::FirstBadIndex(indices, index_count, vertex_count); i < index_count) {
     Fail(op, "index " + std::to_string(indices[i]) + " at position " + std::to_string(i) +
                  " names no vertex of the " + std::to_string(vertex_count) + " handed over");
   }
