@@ -10,6 +10,7 @@
 #include "model/playback_state.h"
 #include "platform/dx7/device.h"
 #include "render/character_transforms.h"
+#include "render/draw_character.h"
 #include "render/render_settings.h"
 #include "render/skeleton_lines.h"
 #include "shell/game.h"
@@ -39,13 +40,10 @@ std::vector<ScenePart> BodyParts(const D3DVECTOR& position, float angle) {
   std::vector<ScenePart> parts;
   for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     const SkeletonBone& bone = model.Bones[number];
-    const MeshRecord& mesh = model.Meshes[bone.MeshIndex];
-    const auto vertex_count = static_cast<std::int32_t>(mesh.Vertices.UpperBound());
-    const auto index_count = static_cast<std::int32_t>(mesh.Indices.UpperBound());
+    const MeshHandOver whole = HandOver(model.Meshes[bone.MeshIndex]);
     parts.push_back({BoneWorldMatrix(bone, state.Pose[number], position, angle),
-                     BodyTextures[PartTexture[number]], mesh.Vertices.Range(0, vertex_count),
-                     vertex_count, mesh.Indices.Range(mesh.Indices.LowerBound(), index_count),
-                     index_count});
+                     BodyTextures[PartTexture[number]], whole.vertices, whole.vertex_count,
+                     whole.indices, whole.index_count});
   }
   return parts;
 }

@@ -16,8 +16,6 @@ namespace {
 std::int16_t FrameCount = 0;
 std::int32_t FpsTick = 0;
 
-// The frame time used when no tick has been stored yet.
-constexpr std::int32_t kFirstFrameDelta = 50;
 
 std::int32_t Ticks() { return DxRoot().TickCount(); }
 

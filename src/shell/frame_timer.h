@@ -4,6 +4,9 @@
 
 namespace marionette {
 
+// The frame time used when no tick has been stored yet.
+inline constexpr std::int32_t kFirstFrameDelta = 50;
+
 extern std::int32_t FrameDelta;  // milliseconds between the last two calls
 extern std::int32_t LastTick;    // tick count at the last call
 extern float FPS;                // frames per second, a whole number

@@ -1,19 +1,19 @@
 #include "demo_steps.h"
 
 #include "core/checked.h"
+#include "shell/frame_timer.h"
 #include "shell/scene.h"
 
 namespace marionette::tool {
 namespace {
 
-constexpr double kSecondFrameMs = 50;
 constexpr std::int64_t kLeastFrames = 250;
 constexpr double kLongestRunMs = 3600 * 1000.0;
 
 }  // namespace
 
 float DemoSteps::Next() {
-  const double ms = frames_ == 0 ? 0 : frames_ == 1 ? kSecondFrameMs : frame_ms_;
+  const double ms = frames_ == 0 ? 0 : frames_ == 1 ? kFirstFrameDelta : frame_ms_;
   ++frames_;
   return core::ToFloat(ms / kMillisecondsPerAnimationFrame);
 }
