@@ -14,8 +14,6 @@
 namespace platform {
 namespace {
 
-constexpr int kInitialWidth = 640;
-constexpr int kInitialHeight = 480;
 constexpr int kFallbackRefreshHz = 60;
 
 [[noreturn]] void RaiseSdlError(const std::string& operation) {
@@ -58,6 +56,13 @@ std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window) {
          hz;
 }
 
+Uint32 WindowFlagsOf(const WindowShape& shape) {
+  const Uint32 placement = shape.full_screen
+                               ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS
+                               : SDL_WINDOW_RESIZABLE;
+  return placement | SDL_WINDOW_HIDDEN;
+}
+
 }  // namespace
 
 SdlWindow::VideoSubsystem::VideoSubsystem() {
@@ -87,11 +92,10 @@ std::optional<GpuProbe> SdlWindow::StartGpuProbe() {
   return std::optional<GpuProbe>(std::in_place);
 }
 
-SdlWindow::SdlWindow()
-    : window_(Checked(SDL_CreateWindow("Form1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kInitialWidth, kInitialHeight,
-                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
-                                           SDL_WINDOW_HIDDEN),
+SdlWindow::SdlWindow(const WindowShape& shape)
+    : window_(Checked(SDL_CreateWindow(shape.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, shape.width, shape.height,
+                                       WindowFlagsOf(shape)),
                       "SDL_CreateWindow")),
       refresh_period_(RefreshPeriodOf(window_.get())) {
   ChoosePresentation();
@@ -99,7 +103,7 @@ SdlWindow::SdlWindow()
   // kind of drawing, and the window should appear once, in its final form.
   SDL_ShowWindow(window_.get());
   SDL_RaiseWindow(window_.get());
-  Check(SDL_ShowCursor(SDL_DISABLE), "SDL_ShowCursor");
+  if (shape.full_screen) Check(SDL_ShowCursor(SDL_DISABLE), "SDL_ShowCursor");
   SDL_StartTextInput();
   // Scaled pictures are filtered; letterboxing comes from the logical size.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -1,7 +1,7 @@
 #pragma once
-// The program's real window: SDL2, borderless and full screen on the desktop's
-// own mode, titled "Form1", cursor hidden. Each Present shows the picture
-// scaled to the screen with its aspect kept (black bars): through a GPU
+// The program's real window: SDL2, by default borderless and full screen on
+// the desktop's own mode, titled "Form1", cursor hidden. Each Present shows the
+// picture scaled to the window with its aspect kept (black bars): through a GPU
 // renderer with vsync, or, when OpenGL is only a software rasteriser, drawn by
 // the CPU straight on to the window's own surface.
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/window/gpu_probe.h"
 #include "platform/window/surface_blit.h"
@@ -17,11 +18,19 @@
 
 namespace platform {
 
+// How the window sits on the desktop.
+struct WindowShape {
+  std::string title = "Form1";
+  bool full_screen = true;  // borderless over the whole screen, cursor hidden
+  int width = 640;          // otherwise: a normal, resizable window of this first size
+  int height = 480;
+};
+
 class SdlWindow final : public Window {
  public:
   // Opens, raises and focuses the window. Raises core::PlatformError naming
   // the SDL call that failed, e.g. when there is no display.
-  SdlWindow();
+  explicit SdlWindow(const WindowShape& shape = {});
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
