@@ -40,4 +40,10 @@ void WriteJpeg(const Canvas& canvas, const std::string& path) {
   if (IMG_SaveJPG(surface.get(), path.c_str(), kJpegQuality) != 0) throw core::FileError(path, IMG_GetError());
 }
 
+void WritePng(const Canvas& canvas, const std::string& path) {
+  std::vector<std::uint8_t> rgb = canvas.Rgb();
+  auto surface = WrapRgb(canvas, rgb);
+  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) throw core::FileError(path, IMG_GetError());
+}
+
 }  // namespace marionette::assets

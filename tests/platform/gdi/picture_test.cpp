@@ -189,7 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"png_cut", Cut(SmallPng(), 60), "cannot be decoded"},
         Refusal{"png_8192", PngClaiming(8192), "8192 x 8192 pixels is larger than 4096"},
         Refusal{"bmp_4097", Bmp24(4097, 1, Corners), "4097 x 1 pixels is larger than 4096"},
-        Refusal{"jpeg_cut", Cut(SmallJpeg(), 300), "JPEG data cut short"}),
+        Refusal{"jpeg_cut", Cut(SmallJpeg(), 300), "JPEG data cut short"},
+        Refusal{"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0},
+                "not a BMP, JPEG or PNG picture (it is a GIF picture)"},
+        Refusal{"text", {'h', 'e', 'l', 'l', 'o'}, "not a BMP, JPEG or PNG picture"},
+        Refusal{"empty", {}, "empty, not a picture"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadPicture, TakesPicturesOfTheLargestSurfaceSide) {
