@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 #include <iterator>
 
 #include "core/errors.h"
@@ -245,7 +246,24 @@ TEST(WritePng, WritesTheSurfacePicture) {
   EXPECT_EQ(back->Handle->pixels[0].r, 255);
   EXPECT_EQ(back->Handle->pixels[1].g, 255);
   EXPECT_EQ(back->Handle->pixels[2].b, 255);
-  EXPECT_THROW(WritePng("/nonexistent/dir/out.png", pixels.View()), core::FileError);
+}
+
+// A picture that cannot be written says why, in the system's words.
+TEST(WritePng, NamesTheFileAndWhyItCannotBeWritten) {
+  PixelBuffer pixels(1, 1, PixelFormat::Rgb565);
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/dir/out.png",
+       "/nonexistent/dir/out.png: cannot be written: No such file or directory"},
+      {folder, folder + ": cannot be written: Is a directory"}};
+  for (const auto& [path, message] : cases) {
+    try {
+      WritePng(path, pixels.View());
+      ADD_FAILURE() << path << " was written";
+    } catch (const core::FileError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
 }
 
 }  // namespace
