@@ -29,9 +29,13 @@ void AddVersionFlag(CLI::App& app) {
 }
 
 int RunCommandLine(CLI::App& app, int argc, const char* const* argv, const std::function<int()>& run) {
+  const bool has_subcommands = !app.get_subcommands({}).empty();
+  // At most one is taken; an unknown word is then named as unexpected, as
+  // CLI11's own "required" check would hide it behind a missing subcommand.
+  if (has_subcommands) app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
-    if (!app.get_subcommands({}).empty() && app.get_subcommands().empty()) {
+    if (has_subcommands && app.get_subcommands().empty()) {
       return UsageError(app, "a subcommand is required: " + SubcommandNames(app));
     }
     return run();

@@ -13,7 +13,7 @@ void AddVersionFlag(CLI::App& app);
 
 // Parses the command line with `app`, whose subcommands' callbacks run once
 // it is parsed, then returns what `run` returns. An app with subcommands
-// needs one of them; an exception from a callback or from `run` is a
+// takes exactly one of them; an exception from a callback or from `run` is a
 // runtime failure.
 int RunCommandLine(CLI::App& app, int argc, const char* const* argv, const std::function<int()>& run);
 

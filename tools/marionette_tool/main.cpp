@@ -62,7 +62,6 @@ void AddShot(CLI::App& app, ShotOptions& options, int& status) {
 
 int main(int argc, char** argv) {
   CLI::App app{"marionette-tool: character files and offscreen pictures", "marionette-tool"};
-  app.require_subcommand(0, 1);  // RunCommandLine asks for one
   marionette::AddVersionFlag(app);
   int status = 0;
   std::string file;
