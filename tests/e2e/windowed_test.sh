@@ -11,10 +11,12 @@ source "${0%/*}/xvfb_session.sh"
 xvfb_require_tools
 xvfb_start 1024x768x24
 
+# Not for leaks in a sanitized build: the system's video libraries keep
+# allocations for the whole process (as in marionette_window_test.sh).
 for shape in full-screen windowed; do
   args=()
   [ "$shape" = windowed ] && args=(--windowed)
-  xvfb_launch "$program" "${args[@]}"
+  xvfb_launch env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" "${args[@]}"
   xvfb_wait_window Form1
   state=$(xprop -id "$XVFB_WINDOW" _NET_WM_STATE)
   case "$shape:$state" in
