@@ -1,20 +1,31 @@
-// marionette: the demo, full screen, with its files from its own folder.
-#include <cstdio>
+// marionette: the demo, full screen (or in a window), with its files from its
+// own folder (or the one named).
 #include <memory>
 
+#include "app/command_line.h"
+#include "app/demo_options.h"
 #include "platform/window/executable_folder.h"
 #include "platform/window/sdl_window.h"
 #include "shell/main_program.h"
+#include "shell/program_folder.h"
 
-int main() {
-  std::unique_ptr<platform::SdlWindow> window;
-  std::string folder;
-  try {
-    folder = platform::ExecutableFolder();
-    window = std::make_unique<platform::SdlWindow>();
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "marionette: %s\n", error.what());
-    return 1;
-  }
+namespace {
+
+int RunDemo(const marionette::DemoOptions& options) {
+  const std::string folder = options.data_dir.empty()
+                                 ? marionette::ProgramFolder(platform::ExecutableFolder())
+                                 : options.data_dir;
+  const platform::WindowShape shape{.full_screen = !options.windowed};
+  auto window = std::make_unique<platform::SdlWindow>(shape);
   return marionette::RunProgram(std::move(window), folder);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"marionette: a real-time 3D demo, a character walking on a textured ground",
+               "marionette"};
+  marionette::DemoOptions options;
+  marionette::AddDemoOptions(app, options);
+  return marionette::RunCommandLine(app, argc, argv, [&] { return RunDemo(options); });
 }

@@ -16,6 +16,8 @@ constexpr std::size_t kFewestMeshBytes = 2 + 2 + 2 + 4;
 constexpr std::size_t kFewestBoneBytes = 234;
 constexpr std::size_t kFewestAnimationBytes = 2 + 2 + 2 + 2 + 2;
 constexpr std::size_t kFewestTrackBytes = 2 + 6 * 2;
+// A whole file: three empty lists and three fields.
+constexpr std::size_t kFewestModelBytes = 3 * 2 + 3 * 2;
 
 template <class Io, class Mesh>
 void TransferMesh(Io& io, Mesh& mesh) {

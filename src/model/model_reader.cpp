@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/file_format.h"
 #include "model/byte_reader.h"
 #include "model/model_layout.h"
 
@@ -79,6 +80,15 @@ class FileReading {
 
 void ReadModelRecord(std::span<const std::uint8_t> bytes, const std::string& path,
                      ModelRecord& model) {
+  // No character file begins as these formats do: its first list has 0 or 1 dimensions.
+  if (const auto format = core::KnownFormat(bytes)) {
+    throw core::FileError(path, std::string("not a character file (it is ") + *format + ")");
+  }
+  if (bytes.size() < kFewestModelBytes) {
+    throw core::FileError(path, "not a character file: " + std::to_string(bytes.size()) +
+                                    " bytes, fewer than the " + std::to_string(kFewestModelBytes) +
+                                    " of an empty one");
+  }
   ByteReader in(bytes, path);
   FileReading reading(in, std::min(kMemoryPerFileByte * bytes.size(), kMaxModelMemory));
   TransferModel(reading, model);

@@ -15,7 +15,9 @@ namespace marionette {
 constexpr std::uint64_t kMemoryPerFileByte = 8;
 constexpr std::uint64_t kMaxModelMemory = std::uint64_t{256} << 20;
 
-// `path` only names the file in errors. A file that ends early, a list with a
+// `path` only names the file in errors. A file in another known format
+// (core::KnownFormat) or shorter than an empty record is a FileError saying
+// so. A file that ends early, a list with a
 // dimension count other than 0 or 1, an element count that cannot fit in
 // the bytes left, or a list or text that would take the record past its
 // memory is a FileError naming the byte offset; nothing is allocated for a

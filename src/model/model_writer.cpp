@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/checked.h"
+#include "core/write_failure.h"
 #include "model/model_layout.h"
 
 namespace marionette {
@@ -55,9 +56,16 @@ std::vector<std::uint8_t> SerializeModel(const ModelRecord& model) {
 
 void WriteModelFile(const ModelRecord& model, const std::string& path) {
   const auto bytes = SerializeModel(model);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) throw core::FileError(path, "cannot be written");
+  core::WriteOrFail(
+      path,
+      [&] {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        return file ? 0 : 1;
+      },
+      [] { return "the write failed"; });
 }
 
 }  // namespace marionette

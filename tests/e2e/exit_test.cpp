@@ -1,5 +1,5 @@
 // How runs end: Escape ends the program with status 0 before the frame that
-// sees it is finished; a missing or broken file, or no display, ends it with
+// sees it is finished (shot, with no picture to write, then fails); a missing or broken file, or no display, ends it with
 // status 1 and one line on stderr that says what failed.
 #include <gtest/gtest.h>
 
@@ -33,10 +33,10 @@ class EscapeTest : public ShotTestWithParam<EscapeCase> {};
 
 // Escape is handled at the first hand-over of its frame, before that frame's
 // scene: the frame is never flipped.
-TEST_P(EscapeTest, EndsTheRunWithStatusZero) {
+TEST_P(EscapeTest, EndsTheRunAndShotFailsWithoutItsPicture) {
   const EscapeCase& test = GetParam();
   const Shot shot = TakeShot({.frames = test.frames, .keys = test.keys});
-  EXPECT_EQ(shot.run.status, 0) << shot.run.errors;
+  EXPECT_EQ(shot.run.status, test.written ? 0 : 1) << shot.run.errors;
   EXPECT_EQ(shot.picture.has_value(), test.written);
   if (test.written) {
     EXPECT_EQ(shot.run.errors, "");

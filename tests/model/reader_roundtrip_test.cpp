@@ -1,4 +1,5 @@
 // The reader against the writer, the reference files and damaged files.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -127,9 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
     Headers, ModelReaderBadHeader,
     testing::Values(
         BadHeader{"two dimensions", {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, 0},
-        BadHeader{"negative dimensions", {0xFF, 0xFF}, 0},
+        BadHeader{"negative dimensions", {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
         BadHeader{"huge mesh count", {1, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0, 0, 0}, 0},
-        BadHeader{"negative count", {1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}, 0},
+        BadHeader{"negative count", {1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0}, 0},
         BadHeader{"bounds beyond 32 bits", {1, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0}, 0},
         BadHeader{"huge bone count after an empty mesh list",
                   {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0}, 4}),
@@ -138,6 +139,40 @@ INSTANTIATE_TEST_SUITE_P(
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+// Files that are no character file at all say so in words, with no offset.
+struct NotACharacterFile {
+  const char* what;
+  std::string first_bytes;
+  std::string message;
+};
+
+class ModelReaderNotACharacterFile : public testing::TestWithParam<NotACharacterFile> {};
+
+TEST_P(ModelReaderNotACharacterFile, SaysWhatTheFileIs) {
+  const std::string& first = GetParam().first_bytes;
+  try {
+    Read(std::vector<std::uint8_t>(first.begin(), first.end()));
+    FAIL() << "read";
+  } catch (const core::FileError& error) {
+    EXPECT_EQ(error.Offset(), -1);
+    EXPECT_THAT(error.what(), testing::HasSubstr(GetParam().message));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ModelReaderNotACharacterFile,
+    testing::Values(
+        NotACharacterFile{"bmp", "BM\x36\x01", "not a character file (it is a BMP picture)"},
+        NotACharacterFile{"png", "\x89PNG\r\n\x1a\n", "(it is a PNG picture)"},
+        NotACharacterFile{"jpeg", "\xFF\xD8\xFF\xE0", "(it is a JPEG picture)"},
+        NotACharacterFile{"gif", "GIF89a", "(it is a GIF picture)"},
+        NotACharacterFile{"glb", "glTF\x02", "(it is a binary glTF model)"},
+        NotACharacterFile{"gltf", "{\"asset\"", "(it is a JSON text, such as a glTF model)"},
+        NotACharacterFile{"zip", "PK\x03\x04", "(it is a ZIP archive)"},
+        NotACharacterFile{"empty", "", "not a character file: 0 bytes, fewer than the 12"},
+        NotACharacterFile{"eleven_bytes", std::string(11, '\0'), "11 bytes, fewer than the 12"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace marionette

@@ -92,4 +92,11 @@ Canvas PaintHead() {
   return canvas;
 }
 
+Canvas PaintIcon() {
+  Canvas canvas(kHeadPictureWidth / 2, kHeadPictureHeight, kSkinTone);
+  PaintFace(canvas);
+  canvas.AddGrain(0.025, 11);
+  return canvas;
+}
+
 }  // namespace marionette::assets

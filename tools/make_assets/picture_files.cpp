@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/errors.h"
+#include "core/write_failure.h"
 
 namespace marionette::assets {
 namespace {
@@ -31,13 +31,20 @@ std::unique_ptr<SDL_Surface, SurfaceFreer> WrapRgb(const Canvas& canvas, std::ve
 void WriteBmp(const Canvas& canvas, const std::string& path) {
   std::vector<std::uint8_t> rgb = canvas.Rgb();
   auto surface = WrapRgb(canvas, rgb);
-  if (SDL_SaveBMP(surface.get(), path.c_str()) != 0) throw core::FileError(path, SDL_GetError());
+  core::WriteOrFail(path, [&] { return SDL_SaveBMP(surface.get(), path.c_str()); }, SDL_GetError);
 }
 
 void WriteJpeg(const Canvas& canvas, const std::string& path) {
   std::vector<std::uint8_t> rgb = canvas.Rgb();
   auto surface = WrapRgb(canvas, rgb);
-  if (IMG_SaveJPG(surface.get(), path.c_str(), kJpegQuality) != 0) throw core::FileError(path, IMG_GetError());
+  core::WriteOrFail(path, [&] { return IMG_SaveJPG(surface.get(), path.c_str(), kJpegQuality); },
+                    IMG_GetError);
+}
+
+void WritePng(const Canvas& canvas, const std::string& path) {
+  std::vector<std::uint8_t> rgb = canvas.Rgb();
+  auto surface = WrapRgb(canvas, rgb);
+  core::WriteOrFail(path, [&] { return IMG_SavePNG(surface.get(), path.c_str()); }, IMG_GetError);
 }
 
 }  // namespace marionette::assets

@@ -13,5 +13,7 @@ Canvas PaintGround();  // "texture.jpg": dark stone paving
 // "title4.jpg": the word marionette in bright colours on black, set in the
 // font file given.
 Canvas PaintTitle(const std::string& font_file);
+// The program's icon, 128 x 128: the face of "tete2.bmp".
+Canvas PaintIcon();
 
 }  // namespace marionette::assets

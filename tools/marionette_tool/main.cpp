@@ -2,14 +2,29 @@
 // offscreen for pictures.
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
+
+#include "app/command_line.h"
 #include "check_command.h"
+#include "core/errors.h"
 #include "info_command.h"
+#include "platform/window/key_script.h"
 #include "pose_command.h"
 #include "shot_command.h"
 
 namespace {
 
 using namespace marionette::tool;
+
+// A malformed key script is a usage error, named as the script's parser names it.
+std::string KeyScriptCheck(const std::string& keys) {
+  try {
+    platform::ParseKeyScript(keys);
+    return "";
+  } catch (const core::PlatformError& error) {
+    return error.what();
+  }
+}
 
 void AddPose(CLI::App& app, PoseOptions& options, int& status) {
   auto* pose = app.add_subcommand("pose", "print the animated pose after each time step (JSON lines)");
@@ -31,10 +46,14 @@ void AddPose(CLI::App& app, PoseOptions& options, int& status) {
 void AddShot(CLI::App& app, ShotOptions& options, int& status) {
   auto* shot = app.add_subcommand("shot", "run the program offscreen and write one frame as PNG");
   shot->add_option("--dir", options.dir, "folder of the program's files (default: the tool's)");
-  shot->add_option("--frames", options.frames, "the frame to write, from 1")->capture_default_str();
+  shot->add_option("--frames", options.frames, "the frame to write, from 1")
+      ->capture_default_str()
+      ->check(CLI::Range(1, INT32_MAX));
   shot->add_option("--frame-ms", options.frame_ms, "virtual milliseconds per frame")
-      ->capture_default_str();
-  shot->add_option("--keys", options.keys, "key script: A-B:KEY or F:KEY, comma separated");
+      ->capture_default_str()
+      ->check(CLI::Range(0, INT32_MAX));
+  shot->add_option("--keys", options.keys, "key script: A-B:KEY or F:KEY, comma separated")
+      ->check(KeyScriptCheck);
   shot->add_option("--out", options.out, "the PNG file to write")->required();
   shot->callback([&] { status = RunShot(options); });
 }
@@ -42,8 +61,8 @@ void AddShot(CLI::App& app, ShotOptions& options, int& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"marionette-tool: character files and offscreen pictures"};
-  app.require_subcommand(1);
+  CLI::App app{"marionette-tool: character files and offscreen pictures", "marionette-tool"};
+  marionette::AddVersionFlag(app);
   int status = 0;
   std::string file;
 
@@ -60,6 +79,5 @@ int main(int argc, char** argv) {
   ShotOptions shot_options;
   AddShot(app, shot_options, status);
 
-  CLI11_PARSE(app, argc, argv);
-  return status;
+  return marionette::RunCommandLine(app, argc, argv, [&] { return status; });
 }

@@ -7,6 +7,7 @@
 #include "platform/window/executable_folder.h"
 #include "platform/window/offscreen_window.h"
 #include "shell/main_program.h"
+#include "shell/program_folder.h"
 #include "shell/shutdown.h"
 
 namespace marionette::tool {
@@ -16,7 +17,7 @@ int RunShot(const ShotOptions& options) {
   std::unique_ptr<platform::OffscreenWindow> window;
   std::string folder = options.dir;
   try {
-    if (folder.empty()) folder = platform::ExecutableFolder();
+    if (folder.empty()) folder = ProgramFolder(platform::ExecutableFolder());
     window = std::make_unique<platform::OffscreenWindow>(
         platform::ParseKeyScript(options.keys), options.frame_ms, options.frames,
         [&](const platform::Picture& picture) {
@@ -30,9 +31,11 @@ int RunShot(const ShotOptions& options) {
     return 1;
   }
   const int status = RunProgram(std::move(window), folder);
-  // Escape ends the program as it should, before the frame: said, but no failure.
+  // Escape ends the program as it should, but before the frame: no picture.
   if (status == 0 && !written) {
-    std::fprintf(stderr, "marionette-tool: the program ended before frame %d\n", options.frames);
+    std::fprintf(stderr, "marionette-tool: the program ended before frame %d; %s not written\n",
+                 options.frames, options.out.c_str());
+    return 1;
   }
   return status;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/file_format.h"
 #include "core/read_whole_file.h"
 #include "platform/gdi/png_read.h"
 #include "platform/surface_size.h"
@@ -133,8 +134,12 @@ PictureSize ReadPictureHeader(const std::string& path, std::span<const std::uint
   } else if (IsPng(b)) {
     size = {int(std::min<std::uint32_t>(Big(b, 16, 4), INT32_MAX)),
             int(std::min<std::uint32_t>(Big(b, 20, 4), INT32_MAX))};
+  } else if (b.empty()) {
+    Refuse(path, "empty, not a picture");
   } else {
-    Refuse(path, "not a BMP, JPEG or PNG picture");
+    const auto format = core::KnownFormat(b);
+    Refuse(path, std::string("not a BMP, JPEG or PNG picture") +
+                     (format ? std::string(" (it is ") + *format + ")" : ""));
   }
   if (size.width <= 0 || size.height <= 0) Refuse(path, "picture without pixels");
   if (size.width > kMaxSurfaceSide || size.height > kMaxSurfaceSide) {

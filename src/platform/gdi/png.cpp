@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/write_failure.h"
 
 namespace platform {
 
@@ -20,12 +22,12 @@ void WritePng(const std::string& path, const PixelView& picture) {
       out[2] = c.b;
     }
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      rgb.data(), picture.width, picture.height, 24, picture.width * 3, SDL_PIXELFORMAT_RGB24);
-  if (surface == nullptr) throw core::FileError(path, std::string("cannot be made: ") + SDL_GetError());
-  const int result = IMG_SavePNG(surface, path.c_str());
-  SDL_FreeSurface(surface);
-  if (result != 0) throw core::FileError(path, std::string("cannot be written: ") + IMG_GetError());
+  const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+      SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), picture.width, picture.height, 24,
+                                         picture.width * 3, SDL_PIXELFORMAT_RGB24),
+      SDL_FreeSurface);
+  if (!surface) throw core::FileError(path, std::string("cannot be made: ") + SDL_GetError());
+  core::WriteOrFail(path, [&] { return IMG_SavePNG(surface.get(), path.c_str()); }, IMG_GetError);
 }
 
 }  // namespace platform

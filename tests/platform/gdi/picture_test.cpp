@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 #include <iterator>
 
 #include "core/errors.h"
@@ -189,7 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"png_cut", Cut(SmallPng(), 60), "cannot be decoded"},
         Refusal{"png_8192", PngClaiming(8192), "8192 x 8192 pixels is larger than 4096"},
         Refusal{"bmp_4097", Bmp24(4097, 1, Corners), "4097 x 1 pixels is larger than 4096"},
-        Refusal{"jpeg_cut", Cut(SmallJpeg(), 300), "JPEG data cut short"}),
+        Refusal{"jpeg_cut", Cut(SmallJpeg(), 300), "JPEG data cut short"},
+        Refusal{"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0},
+                "not a BMP, JPEG or PNG picture (it is a GIF picture)"},
+        Refusal{"text", {'h', 'e', 'l', 'l', 'o'}, "not a BMP, JPEG or PNG picture"},
+        Refusal{"empty", {}, "empty, not a picture"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadPicture, TakesPicturesOfTheLargestSurfaceSide) {
@@ -241,7 +246,24 @@ TEST(WritePng, WritesTheSurfacePicture) {
   EXPECT_EQ(back->Handle->pixels[0].r, 255);
   EXPECT_EQ(back->Handle->pixels[1].g, 255);
   EXPECT_EQ(back->Handle->pixels[2].b, 255);
-  EXPECT_THROW(WritePng("/nonexistent/dir/out.png", pixels.View()), core::FileError);
+}
+
+// A picture that cannot be written says why, in the system's words.
+TEST(WritePng, NamesTheFileAndWhyItCannotBeWritten) {
+  PixelBuffer pixels(1, 1, PixelFormat::Rgb565);
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/dir/out.png",
+       "/nonexistent/dir/out.png: cannot be written: No such file or directory"},
+      {folder, folder + ": cannot be written: Is a directory"}};
+  for (const auto& [path, message] : cases) {
+    try {
+      WritePng(path, pixels.View());
+      ADD_FAILURE() << path << " was written";
+    } catch (const core::FileError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
 }
 
 }  // namespace
