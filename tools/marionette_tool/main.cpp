@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "check_command.h"
 #include "core/errors.h"
+#include "export_command.h"
 #include "info_command.h"
 #include "platform/window/key_script.h"
 #include "pose_command.h"
@@ -58,6 +59,20 @@ void AddShot(CLI::App& app, ShotOptions& options, int& status) {
   shot->callback([&] { status = RunShot(options); });
 }
 
+void AddExport(CLI::App& app, ExportOptions& options, int& status) {
+  auto* out = app.add_subcommand("export", "write the character as binary glTF 2.0 (.glb), moving as the demo moves it");
+  out->add_option("FILE", options.file, "character file")->required();
+  out->add_option("--out", options.out, "the .glb file to write")->required();
+  out->add_option("--dir", options.dir, "folder of the body pictures (default: the file's folder)");
+  out->add_option("--anim", options.anim, "only this animation (default: every animation)");
+  out->add_option("--step", options.step, "animation frames between samples (the demo at 60 Hz: 25/60)")
+      ->capture_default_str()->check(CLI::PositiveNumber);
+  out->add_option("--unit", options.metres, "metres per model unit (the default makes our character 1.8 m tall)")
+      ->capture_default_str()->check(CLI::PositiveNumber);
+  out->add_flag("!--no-pictures", options.pictures, "leave the pictures out: every part untextured");
+  out->callback([&] { status = RunExport(options); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +93,8 @@ int main(int argc, char** argv) {
   AddPose(app, pose_options, status);
   ShotOptions shot_options;
   AddShot(app, shot_options, status);
+  ExportOptions export_options;
+  AddExport(app, export_options, status);
 
   return marionette::RunCommandLine(app, argc, argv, [&] { return status; });
 }
