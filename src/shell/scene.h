@@ -17,6 +17,13 @@ inline constexpr const char* kTitlePicture = "title4.jpg";
 inline constexpr std::array<const char*, 6> kProgramFiles = {
     kCharacterFile, kHeadPicture, kSkinPicture, kFootPicture, kGroundPicture, kTitlePicture};
 
+// The body pictures by texture slot (slot 0: none), and the texture slot of
+// each bone number's part, 0 to 20 (0: drawn without a texture).
+inline constexpr std::array<const char*, 4> kBodyPictures = {nullptr, kHeadPicture, kSkinPicture,
+                                                             kFootPicture};
+inline constexpr std::array<std::int16_t, 21> kPartTextureSlots = {0, 2, 1, 2, 2, 2, 2, 3, 3, 2, 2,
+                                                                   2, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+
 // The character's model slot, which is also its playback slot.
 inline constexpr std::int16_t kCharacterSlot = 1;
 // The animation the program plays, from time 0.

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "check_command.h"
+#include "import_command.h"
 #include "info_command.h"
 #include "pose_command.h"
 #include "shot_command.h"
@@ -39,6 +40,15 @@ void AddShot(CLI::App& app, ShotOptions& options, int& status) {
   shot->callback([&] { status = RunShot(options); });
 }
 
+void AddImport(CLI::App& app, ImportOptions& options, int& status) {
+  auto* import = app.add_subcommand("import", "make a character file and body pictures from a glTF 2.0 figure");
+  import->add_option("FILE", options.file, "the figure, .glb or .gltf")->required();
+  import->add_option("--out", options.out, "folder for heros.ani and the three body pictures")->required();
+  import->add_option("--play", options.play, "the animation to make number 2, the one the demo plays");
+  import->add_option("--unit", options.metres, "metres per model unit")->capture_default_str();
+  import->callback([&] { status = RunImport(options); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +69,8 @@ int main(int argc, char** argv) {
   AddPose(app, pose_options, status);
   ShotOptions shot_options;
   AddShot(app, shot_options, status);
+  ImportOptions import_options;
+  AddImport(app, import_options, status);
 
   CLI11_PARSE(app, argc, argv);
   return status;
