@@ -6,8 +6,6 @@
 
 namespace marionette {
 
-// Model units to world units.
-constexpr float kWorldScale = 0.2f;
 // The model's origin sits this high above the character's position.
 constexpr double kLift = 30;
 
@@ -24,6 +22,14 @@ D3DMATRIX BoneWorldMatrix(const SkeletonBone& bone, const PoseEntry& pose,
   DxRoot().IdentityMatrix(m);
   m = MatScale(m, bone.Transform._11, bone.Transform._22, bone.Transform._33);
   m = MatTranslate(m, bone.Pivot.x, bone.Pivot.y, bone.Pivot.z);
+  m = MatRotate(m, pose.Rot.x, pose.Rot.y, pose.Rot.z);
+  m = MatTranslate(m, pose.Pos.x, pose.Pos.y, pose.Pos.z);
+  return PlaceInWorld(m, position, angle);
+}
+
+D3DMATRIX JointWorldMatrix(const PoseEntry& pose, const D3DVECTOR& position, float angle) {
+  D3DMATRIX m;
+  DxRoot().IdentityMatrix(m);
   m = MatRotate(m, pose.Rot.x, pose.Rot.y, pose.Rot.z);
   m = MatTranslate(m, pose.Pos.x, pose.Pos.y, pose.Pos.z);
   return PlaceInWorld(m, position, angle);

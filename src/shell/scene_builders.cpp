@@ -21,13 +21,13 @@ void SetGroundCorner(core::IndexedList<D3DLVERTEX>& corners, std::int16_t slot, 
 std::string ProgramFile(const char* name) { return AppPath + "/" + name; }
 
 void LoadBodyTextures() {
-  BodyTextures[1] = CreateTexture(ProgramFile(kHeadPicture), 0, 0, 0);
-  BodyTextures[2] = CreateTexture(ProgramFile(kSkinPicture), 0, 0, 0);
-  BodyTextures[3] = CreateTexture(ProgramFile(kFootPicture), 0, 0, 0);
-  for (std::int16_t part = 1; part <= 12; ++part) PartTexture[part] = 2;
-  PartTexture[2] = 1;
-  PartTexture[7] = 3;
-  PartTexture[8] = 3;
+  static_assert(kPartTextureSlots.size() == kMaxDrawnBones + 1);
+  for (std::int16_t slot = 1; slot < std::int16_t{kBodyPictures.size()}; ++slot) {
+    BodyTextures[slot] = CreateTexture(ProgramFile(kBodyPictures[slot]), 0, 0, 0);
+  }
+  for (std::int16_t part = 0; part <= kMaxDrawnBones; ++part) {
+    PartTexture[part] = kPartTextureSlots[static_cast<std::size_t>(part)];
+  }
 }
 
 std::shared_ptr<DirectDrawSurface7> LoadGroundTexture() {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "check_command.h"
+#include "export_command.h"
 #include "import_command.h"
 #include "info_command.h"
 #include "pose_command.h"
@@ -40,12 +41,27 @@ void AddShot(CLI::App& app, ShotOptions& options, int& status) {
   shot->callback([&] { status = RunShot(options); });
 }
 
+void AddExport(CLI::App& app, ExportOptions& options, int& status) {
+  auto* out = app.add_subcommand("export", "write the character as binary glTF 2.0 (.glb), moving as the demo moves it");
+  out->add_option("FILE", options.file, "character file")->required();
+  out->add_option("--out", options.out, "the .glb file to write")->required();
+  out->add_option("--dir", options.dir, "folder of the body pictures (default: the file's folder)");
+  out->add_option("--anim", options.anim, "only this animation (default: every animation)");
+  out->add_option("--step", options.step, "animation frames between samples (the demo at 60 Hz: 25/60)")
+      ->capture_default_str()->check(CLI::PositiveNumber);
+  out->add_option("--unit", options.metres, "metres per model unit (the default makes our character 1.8 m tall)")
+      ->capture_default_str()->check(CLI::PositiveNumber);
+  out->add_flag("!--no-pictures", options.pictures, "leave the pictures out: every part untextured");
+  out->callback([&] { status = RunExport(options); });
+}
+
 void AddImport(CLI::App& app, ImportOptions& options, int& status) {
   auto* import = app.add_subcommand("import", "make a character file and body pictures from a glTF 2.0 figure");
   import->add_option("FILE", options.file, "the figure, .glb or .gltf")->required();
   import->add_option("--out", options.out, "folder for heros.ani and the three body pictures")->required();
   import->add_option("--play", options.play, "the animation to make number 2, the one the demo plays");
-  import->add_option("--unit", options.metres, "metres per model unit")->capture_default_str();
+  import->add_option("--unit", options.metres, "metres per model unit (the default makes a 1.8 m figure 300 units tall)")
+      ->capture_default_str()->check(CLI::PositiveNumber);
   import->callback([&] { status = RunImport(options); });
 }
 
@@ -69,6 +85,8 @@ int main(int argc, char** argv) {
   AddPose(app, pose_options, status);
   ShotOptions shot_options;
   AddShot(app, shot_options, status);
+  ExportOptions export_options;
+  AddExport(app, export_options, status);
   ImportOptions import_options;
   AddImport(app, import_options, status);
 

@@ -3,17 +3,15 @@
 // character file and body pictures.
 #include <string>
 
-namespace marionette::tool {
+#include "export_command.h"
 
-// Metres per model unit unless --unit says otherwise: our character, 300
-// units tall, is then 1.8 m.
-inline constexpr double kDefaultImportMetres = 0.006;
+namespace marionette::tool {
 
 struct ImportOptions {
   std::string file;  // .glb or .gltf
   std::string out;   // the folder for heros.ani and the three body pictures
   std::string play;  // the animation to make number 2; empty: the file's second (or only) one
-  double metres = kDefaultImportMetres;
+  double metres = kDefaultMetresPerUnit;  // the export's, so the two are inverses
 };
 
 // Writes the files; a warning a line on stderr. Returns the exit status: 1

@@ -1,0 +1,89 @@
+#include "export_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "check_command.h"
+#include "clip_bake.h"
+#include "core/errors.h"
+#include "gltf_document.h"
+#include "model/load_model.h"
+#include "model/split_tex_coords.h"
+#include "platform/gdi/picture.h"
+#include "platform/gdi/png.h"
+#include "shell/scene.h"
+#include "shell/start_run.h"
+
+namespace marionette::tool {
+namespace {
+
+std::string PictureFolder(const ExportOptions& options) {
+  if (!options.dir.empty()) return options.dir;
+  const std::string folder = std::filesystem::path(options.file).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+// Each body picture through the program's picture loader, as PNG.
+void LoadPictures(const ExportOptions& options, gltf::Content& content) {
+  if (!options.pictures) return;
+  for (std::size_t slot = 1; slot < kBodyPictures.size(); ++slot) {
+    const auto picture = platform::LoadPicture(PictureFolder(options) + "/" + kBodyPictures[slot]);
+    content.pictures[slot] = gltf::Picture{kBodyPictures[slot], platform::EncodePng(*picture->Handle)};
+  }
+}
+
+std::vector<std::int16_t> ExportedAnimations(const ExportOptions& options) {
+  if (options.anim) return {*options.anim};
+  std::vector<std::int16_t> numbers;
+  const auto& anims = Models[kCharacterSlot].Anims;
+  for (std::int64_t anim = anims.LowerBound(); anim <= anims.UpperBound(); ++anim) {
+    numbers.push_back(static_cast<std::int16_t>(anim));
+  }
+  return numbers;
+}
+
+void BakeClips(const ExportOptions& options, gltf::Content& content) {
+  for (const std::int16_t anim : ExportedAnimations(options)) {
+    try {
+      content.clips.push_back({anim, BakeClip(anim, options.step)});
+    } catch (const core::Error& error) {
+      throw core::Error("animation " + std::to_string(anim) + ": " + error.what());
+    }
+  }
+}
+
+void WriteGlb(const tinygltf::Model& document, const std::string& out) {
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  tinygltf::TinyGLTF writer;
+  if (!file || !writer.WriteGltfSceneToStream(&document, file, false, true) || !file.flush()) {
+    throw core::FileError(out, "cannot be written");
+  }
+}
+
+}  // namespace
+
+int RunExport(const ExportOptions& options) {
+  const std::vector<std::string> problems = FileProblems(options.file);
+  if (!problems.empty()) {
+    for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
+  try {
+    ResetProgramState();
+    LoadModel(options.file, kCharacterSlot);
+    for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(kCharacterSlot, mesh);
+    gltf::Content content;
+    content.model = &Models[kCharacterSlot];
+    content.metres = options.metres;
+    LoadPictures(options, content);
+    BakeClips(options, content);
+    WriteGlb(gltf::BuildDocument(content), options.out);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
+    return 1;
+  }
+}
+
+}  // namespace marionette::tool
