@@ -8,7 +8,7 @@
 
 #include "core/errors.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 namespace {
 
 // Cells are this many texels square, the image inside a border this wide.
@@ -25,8 +25,11 @@ std::uint8_t Texel(const tinygltf::Image& image, int x, int y, int channel) {
   return at + bytes - 1 < image.image.size() ? image.image[at + bytes - 1] : 255;
 }
 
+// Repeating, with a whole coordinate above 0 on the picture's far edge (a
+// face's uv from 0 to 1 spans the picture once).
 int Wrapped(double coordinate, int size) {
-  const double repeated = coordinate - std::floor(coordinate);
+  double repeated = coordinate - std::floor(coordinate);
+  if (repeated == 0 && coordinate > 0) repeated = 1;
   return std::clamp(static_cast<int>(repeated * size), 0, size - 1);
 }
 
@@ -83,4 +86,4 @@ void WriteBmp(const Picture& picture, const std::string& path) {
   if (SDL_SaveBMP(surface, path.c_str()) != 0) throw core::FileError(path, SDL_GetError());
 }
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 
 struct Picture {
   int width = 0, height = 0;
@@ -41,4 +41,4 @@ class PictureAtlas {
 // Raises FileError when the file cannot be written.
 void WriteBmp(const Picture& picture, const std::string& path);
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 namespace {
 
 // MatRotate's degree factor.
@@ -96,4 +96,4 @@ glm::dmat3 TurnAwayFromPole(const std::vector<glm::dmat3>& rotations) {
   return best;
 }
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 
 // The angles, degrees, that MatRotate turns into `rotation`: of the two
 // solutions and their turns by 360, the one nearest `near`, so that angles
@@ -24,4 +24,4 @@ glm::dmat3 RotationOf(const glm::dvec3& degrees);
 // Each rotation r is then drawn as turn * r.
 glm::dmat3 TurnAwayFromPole(const std::vector<glm::dmat3>& rotations);
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

@@ -4,7 +4,7 @@
 
 #include "core/errors.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -94,4 +94,4 @@ std::string NodeName(const tinygltf::Model& model, int node) {
   return name.empty() ? "node " + std::to_string(node) : "node \"" + name + "\"";
 }
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

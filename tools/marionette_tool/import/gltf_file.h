@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 
 // Raises FileError naming the file and tinygltf's reason.
 tinygltf::Model LoadGltf(const std::string& path);
@@ -36,4 +36,4 @@ std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& model, int accesso
 // The node's name in quotes, or its number when it has none, for messages.
 std::string NodeName(const tinygltf::Model& model, int node);
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

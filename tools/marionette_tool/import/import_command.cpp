@@ -15,7 +15,7 @@
 namespace marionette::tool {
 namespace {
 
-using namespace gltf;
+using namespace import;
 
 // Poses within this part of the figure's height count as the same place.
 constexpr double kRelativeTolerance = 2e-3;

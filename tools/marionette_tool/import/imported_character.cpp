@@ -12,7 +12,7 @@
 #include "render/character_transforms.h"
 #include "shell/scene.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 namespace {
 
 D3DVECTOR Vector(const glm::dvec3& v) { return {core::ToFloat(v.x), core::ToFloat(v.y), core::ToFloat(v.z)}; }
@@ -153,4 +153,4 @@ ImportedCharacter BuildCharacter(const tinygltf::Model& model, const std::vector
   return character;
 }
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

@@ -11,7 +11,7 @@
 #include "part_motion.h"
 #include "rigid_parts.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 
 struct ImportedCharacter {
   ModelRecord model;
@@ -28,4 +28,4 @@ ImportedCharacter BuildCharacter(const tinygltf::Model& model, const std::vector
                                  const std::vector<Clip>& clips, const std::vector<PartFrame>& reference,
                                  double metres);
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

@@ -7,7 +7,7 @@
 #include "core/errors.h"
 #include "gltf_file.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 namespace {
 
 glm::dvec3 Vec3Or(const std::vector<double>& values, glm::dvec3 fallback) {
@@ -137,4 +137,4 @@ std::vector<glm::dmat4> NodeMotion::Worlds(const std::vector<LocalTransform>& lo
   return worlds;
 }
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

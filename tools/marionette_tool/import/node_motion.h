@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 
 struct LocalTransform {
   glm::dvec3 translation{0};
@@ -58,4 +58,4 @@ class NodeMotion {
   std::vector<std::vector<Sampler>> animations_;
 };
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

@@ -6,7 +6,7 @@
 #include "core/checked.h"
 #include "model_space.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 namespace {
 
 D3DCOLOR Colour(const glm::dvec3& rgb) {
@@ -52,7 +52,7 @@ MeshRecord PartMesh(const tinygltf::Model& model, const Part& part, const MeshPl
   mesh.Indices.Redim(1, 3 * part.triangles.size());
   std::int64_t next = 1;
   for (const auto& triangle : part.triangles) {
-    for (const std::size_t corner : kCornerOrder) mesh.Indices[next++] = core::ToInt16(triangle[corner]);
+    for (const std::size_t corner : gltf::kCornerOrder) mesh.Indices[next++] = core::ToInt16(triangle[corner]);
   }
   if (placement.folded) Unfold(mesh.Vertices);
   return mesh;
@@ -65,4 +65,4 @@ MeshRecord EmptyMesh() {
   return mesh;
 }
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

@@ -9,7 +9,7 @@
 #include "model/model_records.h"
 #include "rigid_parts.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 
 struct MeshPlacement {
   glm::dmat3 turn{1};  // drawn before the part's rotation (euler_angles.h)
@@ -27,4 +27,4 @@ MeshRecord PartMesh(const tinygltf::Model& model, const Part& part, const MeshPl
 // A mesh that draws nothing, for a bone that only carries others' joints.
 MeshRecord EmptyMesh();
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

@@ -7,7 +7,7 @@
 #include "core/errors.h"
 #include "gltf_file.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 namespace {
 
 // Relative tolerance of an even, unsheared scale and of a constant size.
@@ -129,4 +129,4 @@ double FigureHeight(const std::vector<Part>& parts, const std::vector<PartFrame>
   return high > low ? high - low : 0;
 }
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

@@ -9,7 +9,7 @@
 #include "node_motion.h"
 #include "rigid_parts.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 
 // Frames a second: the character file counts time in frames of 40 ms.
 inline constexpr double kFramesPerSecond = 25;
@@ -34,4 +34,4 @@ std::vector<Clip> SampleClips(const tinygltf::Model& model, const NodeMotion& mo
 // The figure's height, metres, at the first frame of the first clip.
 double FigureHeight(const std::vector<Part>& parts, const std::vector<PartFrame>& frame);
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

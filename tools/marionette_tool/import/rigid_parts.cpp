@@ -6,7 +6,7 @@
 #include "core/errors.h"
 #include "gltf_file.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 namespace {
 
 // Weights below this are rounding, not a second joint.
@@ -275,4 +275,4 @@ std::vector<Part> FindParts(const tinygltf::Model& model, const NodeMotion& moti
   return parts;
 }
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import

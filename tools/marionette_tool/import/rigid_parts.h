@@ -16,7 +16,7 @@
 
 #include "node_motion.h"
 
-namespace marionette::tool::gltf {
+namespace marionette::tool::import {
 
 struct PartVertex {
   glm::dvec3 position{0};   // metres, in the part's frame at rest (see PartFrame)
@@ -53,4 +53,4 @@ glm::dmat4 NodeFrame(const NodeMotion& motion, const std::vector<LocalTransform>
 // The frame's origin and its turn with any uniform scale divided out.
 PartFrame FrameOf(const glm::dmat4& frame);
 
-}  // namespace marionette::tool::gltf
+}  // namespace marionette::tool::import
