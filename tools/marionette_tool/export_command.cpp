@@ -72,6 +72,7 @@ int RunExport(const ExportOptions& options) {
   try {
     ResetProgramState();
     LoadModel(options.file, kCharacterSlot);
+    gltf::RequireNodeTree(Models[kCharacterSlot]);
     for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(kCharacterSlot, mesh);
     gltf::Content content;
     content.model = &Models[kCharacterSlot];

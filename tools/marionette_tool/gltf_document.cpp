@@ -46,20 +46,6 @@ int TextureSlot(const Content& content, std::int16_t bone) {
   return content.pictures[static_cast<std::size_t>(slot)] ? slot : kUntextured;
 }
 
-void RequireTree(const ModelRecord& model) {
-  if (model.BoneCount == 0) throw core::Error("the character has no bones");
-  for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
-    std::int16_t bone = number;
-    for (std::int16_t up = 0; bone != 0; ++up) {
-      if (up == model.BoneCount) {
-        throw core::Error("bone " + std::to_string(number) +
-                          ": its parents form a loop, which a glTF node tree cannot hold");
-      }
-      bone = model.Bones[bone].Parent;
-    }
-  }
-}
-
 std::string BoneName(const SkeletonBone& bone, std::int16_t number) {
   return bone.Label.empty() ? "bone " + std::to_string(number) : Utf8Label(bone.Label);
 }
@@ -166,7 +152,6 @@ void DocumentBuilder::AddNodes() {
 }
 
 tinygltf::Model DocumentBuilder::Build() {
-  RequireTree(*content_.model);
   gltf_.asset.version = "2.0";
   gltf_.asset.generator = "marionette-tool export";
   gltf_.extensionsUsed.push_back("KHR_materials_unlit");
@@ -195,6 +180,20 @@ std::string Utf8Label(const std::string& label) {
     }
   }
   return text;
+}
+
+void RequireNodeTree(const ModelRecord& model) {
+  if (model.BoneCount == 0) throw core::Error("the character has no bones");
+  for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
+    std::int16_t bone = number;
+    for (std::int16_t up = 0; bone != 0; ++up) {
+      if (up == model.BoneCount) {
+        throw core::Error("bone " + std::to_string(number) +
+                          ": its parents form a loop, which a glTF node tree cannot hold");
+      }
+      bone = model.Bones[bone].Parent;
+    }
+  }
 }
 
 tinygltf::Model BuildDocument(const Content& content) { return DocumentBuilder(content).Build(); }

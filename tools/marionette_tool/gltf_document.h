@@ -35,9 +35,12 @@ struct Content {
 // A label of the character file (single-byte text, read as Latin-1) in UTF-8.
 std::string Utf8Label(const std::string& label);
 
-// Nodes, meshes, materials, pictures and animations; raises core::Error for
-// model without bones, or a bone whose parents form a loop, which glTF's
-// node tree cannot hold.
+// Raises core::Error for a model without bones, or with a bone whose parents
+// form a loop, which glTF's node tree cannot hold.
+void RequireNodeTree(const ModelRecord& model);
+
+// Nodes, meshes, materials, pictures and animations of a model that has a
+// node tree.
 tinygltf::Model BuildDocument(const Content& content);
 
 }  // namespace marionette::tool::gltf
