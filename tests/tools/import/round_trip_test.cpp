@@ -8,10 +8,9 @@
 #include <limits>
 #include <map>
 
-#include "gltf_file.h"
 #include "gltf_fixture.h"
+#include "gltf_read_back.h"
 #include "imported_poses.h"
-#include "node_motion.h"
 #include "render/character_transforms.h"
 #include "run_tool.h"
 
@@ -145,8 +144,7 @@ TEST(RoundTrip, ExportAfterImportKeepsAFixturesPoses) {
   fixture.Write(folder / "chain.glb");
   RunOk({"import", folder / "chain.glb", "--out", folder / "imported"});
   RunOk({"export", folder / "imported/heros.ani", "--out", folder / "again.glb", "--anim", "2"});
-  const tinygltf::Model again = tool::import::LoadGltf(folder / "again.glb");
-  const tool::import::NodeMotion motion(again, folder / "again.glb");
+  const tinygltf::Model again = ReadGlb(folder / "again.glb");
   ASSERT_EQ(again.animations.size(), 1u);
   // The figure was lifted onto the ground; the export keeps that lift.
   double lowest = std::numeric_limits<double>::max(), lowest_again = lowest;
@@ -156,16 +154,16 @@ TEST(RoundTrip, ExportAfterImportKeepsAFixturesPoses) {
     for (const std::string& part : fixture.Parts()) {
       for (const glm::dvec3& p : fixture.PartVertices(0, frame, part)) cloud.push_back(p), lowest = std::min(lowest, p.y);
     }
-    const std::vector<glm::dmat4> worlds = motion.Worlds(motion.Locals(0, frame / kFixtureFps));
+    // The export samples once a frame from the loop's start: key k is frame k.
+    const std::vector<Mat4> worlds = NodeWorlds(again, 0, static_cast<std::size_t>(frame));
     Points& cloud_again = clouds_again.emplace_back();
     for (std::size_t node = 0; node < again.nodes.size(); ++node) {
       if (again.nodes[node].mesh < 0) continue;
-      const tinygltf::Primitive& primitive = again.meshes[again.nodes[node].mesh].primitives[0];
-      const tool::import::Elements positions =
-          tool::import::ReadElements(again, primitive.attributes.at("POSITION"), folder / "again.glb");
-      for (std::size_t v = 0; v < positions.Count(); ++v) {
-        const glm::dvec3 p(worlds[node] * glm::dvec4(positions.Vec3(v), 1));
-        cloud_again.push_back(p), lowest_again = std::min(lowest_again, p.y);
+      const tinygltf::Primitive& primitive = again.meshes[static_cast<std::size_t>(again.nodes[node].mesh)].primitives[0];
+      const std::vector<float> positions = Elements<float>(again, primitive.attributes.at("POSITION"));
+      for (std::size_t v = 0; v + 2 < positions.size(); v += 3) {
+        const Vec3 p = Apply(worlds[node], {positions[v], positions[v + 1], positions[v + 2]});
+        cloud_again.emplace_back(p[0], p[1], p[2]), lowest_again = std::min(lowest_again, p[1]);
       }
     }
   }
