@@ -72,19 +72,6 @@ glm::dvec3 EulerDegrees(const glm::dmat3& rotation, const glm::dvec3& near) {
   return Distance(first, near) <= Distance(second, near) ? first : second;
 }
 
-glm::dmat3 RotationOf(const glm::dvec3& degrees) {
-  glm::dmat3 result(1);
-  for (int axis = 0; axis < 3; ++axis) {
-    const double c = std::cos(degrees[axis] * kRadiansPerDegree), s = std::sin(degrees[axis] * kRadiansPerDegree);
-    glm::dmat3 m(1);
-    const int a = (axis + 1) % 3, b = (axis + 2) % 3;  // the plane the axis turns
-    // Row-vector form: x turns +y towards -z, y turns +z towards -x, z turns +x towards -y.
-    m[a][a] = c, m[b][b] = c, m[b][a] = -s, m[a][b] = s;
-    result = result * m;
-  }
-  return result;
-}
-
 glm::dmat3 TurnAwayFromPole(const std::vector<glm::dmat3>& rotations) {
   if (ClosestToPole(glm::dmat3(1), rotations) < kNearPole) return glm::dmat3(1);
   glm::dmat3 best(1);

@@ -15,9 +15,6 @@ namespace marionette::tool::import {
 // angle stays that of `near`.
 glm::dvec3 EulerDegrees(const glm::dmat3& rotation, const glm::dvec3& near);
 
-// MatRotate's turn for the angles, in the same row-vector form.
-glm::dmat3 RotationOf(const glm::dvec3& degrees);
-
 // A fixed turn of a part's mesh that keeps its rotations away from the pole:
 // the identity unless some rotation comes within 25 degrees of it, else the
 // right-angle turn of the 24 that keeps the closest approach farthest away.

@@ -57,6 +57,9 @@ Elements ReadElements(const tinygltf::Model& model, int accessor_index, const st
     throw core::FileError(path, "accessor " + std::to_string(accessor_index) + " does not exist");
   }
   const tinygltf::Accessor& accessor = model.accessors[accessor_index];
+  if (accessor.sparse.isSparse) {
+    throw core::FileError(path, "accessor " + std::to_string(accessor_index) + " is sparse, which the import does not read");
+  }
   Elements elements;
   elements.components = tinygltf::GetNumComponentsInType(accessor.type);
   if (accessor.bufferView < 0) {  // no data: all zero, as glTF says

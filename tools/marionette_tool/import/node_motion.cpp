@@ -55,11 +55,17 @@ NodeMotion::NodeMotion(const tinygltf::Model& model, const std::string& path)
     : parents_(model.nodes.size(), -1), channels_(model.nodes.size()) {
   for (const tinygltf::Node& node : model.nodes) rest_.push_back(RestTransform(node));
   for (std::size_t node = 0; node < model.nodes.size(); ++node) {
-    for (int child : model.nodes[node].children) parents_.at(child) = static_cast<int>(node);
+    for (int child : model.nodes[node].children) {
+      if (child < 0 || child >= NodeCount() || parents_[child] >= 0 || child == static_cast<int>(node)) {
+        throw core::FileError(path, "the node tree is not a tree");
+      }
+      parents_[child] = static_cast<int>(node);
+    }
   }
   for (std::size_t node = 0; node < model.nodes.size(); ++node) {
     if (parents_[node] < 0) order_.push_back(static_cast<int>(node));
   }
+  // Nodes in a loop of parents have no root and are left out: no scene holds them.
   for (std::size_t next = 0; next < order_.size(); ++next) {
     for (int child : model.nodes[order_[next]].children) order_.push_back(child);
   }
