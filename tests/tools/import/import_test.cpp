@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -124,6 +125,20 @@ GltfFixture RigidSkin(bool blend = false) {
   return f;
 }
 
+GltfFixture Parts(int roots, int children) {
+  GltfFixture f;
+  for (int r = 0; r < roots; ++r) {
+    const int root = f.Node("root " + std::to_string(r), -1, {r, 0, 0});
+    f.Box(root, "root " + std::to_string(r), {0, 0, 0}, glm::dvec3(0.1));
+    for (int c = 0; c < (r == 0 ? children : 0); ++c) {
+      const int child = f.Node("child " + std::to_string(c), root, {0, 0.3 * (c + 1), 0});
+      f.Box(child, "child " + std::to_string(c), {0, 0, 0}, glm::dvec3(0.1));
+      f.Rotations(f.Model().animations.empty() ? f.Animation("a") : 0, child, Swing(5, 10, {1, 0, 0}));
+    }
+  }
+  return f;
+}
+
 struct Accepted {
   const char* name;
   std::function<GltfFixture()> make;
@@ -147,7 +162,8 @@ TEST_P(ImportAccepts, PassesCheckAndMovesAsTheGltfAtWholeFrames) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ImportAccepts,
     ::testing::Values(Accepted{"chain", Chain, {}, 0}, Accepted{"figure", Figure, {"--play", "walk"}, 0},
-                      Accepted{"rigid_skin", [] { return RigidSkin(); }, {}, 0}),
+                      Accepted{"rigid_skin", [] { return RigidSkin(); }, {}, 0},
+                      Accepted{"still_figure", [] { return Parts(3, 0); }, {}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Import, NumbersTheAnimationsInFileOrderWithThePlayedOneSecond) {
@@ -267,20 +283,6 @@ TEST_P(ImportRefuses, WithOneLineNamingTheCauseAndTheNode) {
   EXPECT_FALSE(std::filesystem::exists(folder / "out/heros.ani"));
 }
 
-GltfFixture Parts(int roots, int children) {
-  GltfFixture f;
-  for (int r = 0; r < roots; ++r) {
-    const int root = f.Node("root " + std::to_string(r), -1, {r, 0, 0});
-    f.Box(root, "root " + std::to_string(r), {0, 0, 0}, glm::dvec3(0.1));
-    for (int c = 0; c < (r == 0 ? children : 0); ++c) {
-      const int child = f.Node("child " + std::to_string(c), root, {0, 0.3 * (c + 1), 0});
-      f.Box(child, "child " + std::to_string(c), {0, 0, 0}, glm::dvec3(0.1));
-      f.Rotations(f.Model().animations.empty() ? f.Animation("a") : 0, child, Swing(5, 10, {1, 0, 0}));
-    }
-  }
-  return f;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ImportRefuses,
     ::testing::Values(
@@ -321,6 +323,17 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "32768 vertices", "dense"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Import, RefusesAFileThatIsNotGltfInOneLine) {
+  const Folder folder;
+  std::FILE* file = std::fopen((folder / "figure.gltf").c_str(), "w");
+  std::fputs("{ not json", file);
+  std::fclose(file);
+  const ToolRun run = RunTool(MARIONETTE_TOOL, {"import", folder / "figure.gltf", "--out", folder / "out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  EXPECT_NE(run.errors.find(folder / "figure.gltf"), std::string::npos) << run.errors;
+}
 
 TEST(Import, KeepsAMovingRootInPlaceWithAWarning) {
   GltfFixture fixture = Chain();

@@ -1,5 +1,6 @@
 #include "gltf_file.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "core/errors.h"
@@ -9,6 +10,15 @@ namespace {
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// tinygltf's messages end in newlines and may hold several: one line for ours.
+std::string OneLine(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  return text;
 }
 
 // One component at `bytes`, normalised when the accessor says so.
@@ -36,7 +46,7 @@ tinygltf::Model LoadGltf(const std::string& path) {
   std::string error, warning;
   const bool loaded = EndsWith(path, ".glb") ? loader.LoadBinaryFromFile(&model, &error, &warning, path)
                                              : loader.LoadASCIIFromFile(&model, &error, &warning, path);
-  if (!loaded) throw core::FileError(path, error.empty() ? "not a glTF 2.0 file" : error);
+  if (!loaded) throw core::FileError(path, error.empty() ? "not a glTF 2.0 file" : OneLine(error));
   return model;
 }
 
