@@ -107,4 +107,8 @@ std::string NodeName(const tinygltf::Model& model, int node) {
   return name.empty() ? "node " + std::to_string(node) : "node \"" + name + "\"";
 }
 
+core::FileError NodeError(const std::string& path, const tinygltf::Model& model, int node, const std::string& cause) {
+  return core::FileError(path, NodeName(model, node) + ": " + cause);
+}
+
 }  // namespace marionette::tool::import

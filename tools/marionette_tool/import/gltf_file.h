@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "core/errors.h"
+
 namespace marionette::tool::import {
 
 // Raises FileError naming the file and tinygltf's reason.
@@ -35,5 +37,7 @@ std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& model, int accesso
 
 // The node's name in quotes, or its number when it has none, for messages.
 std::string NodeName(const tinygltf::Model& model, int node);
+// What the import refuses, or finds wrong, at a node: the file, the node, the cause.
+core::FileError NodeError(const std::string& path, const tinygltf::Model& model, int node, const std::string& cause);
 
 }  // namespace marionette::tool::import

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "core/errors.h"
 #include "gltf_file.h"
@@ -17,6 +18,9 @@ namespace {
 
 using namespace import;
 
+// Vertex numbers are 16-bit.
+constexpr std::size_t kMostPartVertices = std::numeric_limits<std::int16_t>::max();
+
 // Poses within this part of the figure's height count as the same place.
 constexpr double kRelativeTolerance = 2e-3;
 
@@ -24,20 +28,22 @@ constexpr double kRelativeTolerance = 2e-3;
 // kMaxSkeletonLines bones with a parent, 16-bit vertex numbers.
 void CheckLimits(const tinygltf::Model& model, const std::vector<Part>& parts, const std::string& path) {
   if (parts.size() > kMaxDrawnBones) {
-    throw core::FileError(path, NodeName(model, parts[kMaxDrawnBones].node) + ": part " +
-                                    std::to_string(kMaxDrawnBones + 1) + " of " + std::to_string(parts.size()) +
-                                    "; the program draws at most " + std::to_string(kMaxDrawnBones) + " parts");
+    throw NodeError(path, model, parts[kMaxDrawnBones].node,
+                    "part " + std::to_string(kMaxDrawnBones + 1) + " of " + std::to_string(parts.size()) +
+                        "; the program draws at most " + std::to_string(kMaxDrawnBones) + " parts");
   }
   int with_parent = 0;
   for (const Part& part : parts) {
     if (part.parent >= 0 && ++with_parent > kMaxSkeletonLines) {
-      throw core::FileError(path, NodeName(model, part.node) + ": more than " + std::to_string(kMaxSkeletonLines) +
-                                      " parts with a parent; the program draws the lines of at most " +
-                                      std::to_string(kMaxSkeletonLines));
+      throw NodeError(path, model, part.node,
+                      "more than " + std::to_string(kMaxSkeletonLines) +
+                          " parts with a parent; the program draws the lines of at most " +
+                          std::to_string(kMaxSkeletonLines));
     }
-    if (part.vertices.size() > 32767) {
-      throw core::FileError(path, NodeName(model, part.node) + ": " + std::to_string(part.vertices.size()) +
-                                      " vertices in one part; at most 32767 can be numbered");
+    if (part.vertices.size() > kMostPartVertices) {
+      throw NodeError(path, model, part.node,
+                      std::to_string(part.vertices.size()) + " vertices in one part; at most " +
+                          std::to_string(kMostPartVertices) + " can be numbered");
     }
   }
 }

@@ -43,19 +43,15 @@ class ClipSampler {
   }
 
  private:
-  [[noreturn]] void Refuse(int node, const std::string& cause) const {
-    throw core::FileError(path_, NodeName(model_, node) + ": " + cause);
-  }
-
   void CheckShape(const Part& part, const std::vector<LocalTransform>& locals,
                   const std::vector<glm::dmat4>& worlds) const {
     const glm::dvec3 rest = rest_[part.node].scale, now = locals[part.node].scale;
     if (glm::length(now - rest) > kShapeTolerance * glm::length(rest)) {
-      Refuse(part.node, "changes size (scale keys); only rigid parts can be imported");
+      throw NodeError(path_, model_, part.node, "changes size (scale keys); only rigid parts can be imported");
     }
     const int parent = motion_.Parent(part.node);
     if (parent >= 0 && motion_.Channels(part.node).rotation && !Similar(glm::dmat3(worlds[parent]))) {
-      Refuse(parent, "a sheared or unevenly scaled parent of a turning part");
+      throw NodeError(path_, model_, parent, "a sheared or unevenly scaled parent of a turning part");
     }
   }
 
@@ -69,6 +65,18 @@ class ClipSampler {
 glm::dvec3 PlaceInParent(const std::vector<PartFrame>& frames, const Part& part, std::size_t index) {
   const PartFrame& parent = frames[part.parent];
   return glm::transpose(parent.rotation) * (frames[index].origin - parent.origin);
+}
+
+// The figure's height, metres, in one frame.
+double FigureHeight(const std::vector<Part>& parts, const std::vector<PartFrame>& frame) {
+  double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+  for (std::size_t index = 0; index < parts.size(); ++index) {
+    for (const PartVertex& vertex : parts[index].vertices) {
+      const double y = (frame[index].origin + frame[index].rotation * vertex.position).y;
+      low = std::min(low, y), high = std::max(high, y);
+    }
+  }
+  return high > low ? high - low : 0;
 }
 
 // Refuses a part that slides; warns of a root that moves.
@@ -88,9 +96,8 @@ void CheckPlaces(const tinygltf::Model& model, const std::vector<Part>& parts, c
     }
     if (farthest <= tolerance) continue;
     if (!root) {
-      throw core::FileError(path, NodeName(model, part.node) +
-                                      ": slides against its parent (translation keys below the root); "
-                                      "only turning parts can be imported");
+      throw NodeError(path, model, part.node,
+                      "slides against its parent (translation keys below the root); only turning parts can be imported");
     }
     warnings.push_back(NodeName(model, part.node) + ": the root moves; its translation was dropped and it is kept in place");
   }
@@ -118,15 +125,5 @@ std::vector<Clip> SampleClips(const tinygltf::Model& model, const NodeMotion& mo
   return clips;
 }
 
-double FigureHeight(const std::vector<Part>& parts, const std::vector<PartFrame>& frame) {
-  double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
-  for (std::size_t index = 0; index < parts.size(); ++index) {
-    for (const PartVertex& vertex : parts[index].vertices) {
-      const double y = (frame[index].origin + frame[index].rotation * vertex.position).y;
-      low = std::min(low, y), high = std::max(high, y);
-    }
-  }
-  return high > low ? high - low : 0;
-}
 
 }  // namespace marionette::tool::import

@@ -31,7 +31,4 @@ std::vector<Clip> SampleClips(const tinygltf::Model& model, const NodeMotion& mo
                               const std::vector<Part>& parts, double relative_tolerance,
                               const std::string& path, std::vector<std::string>& warnings);
 
-// The figure's height, metres, at the first frame of the first clip.
-double FigureHeight(const std::vector<Part>& parts, const std::vector<PartFrame>& frame);
-
 }  // namespace marionette::tool::import

@@ -38,10 +38,6 @@ std::vector<int> SceneNodes(const tinygltf::Model& model, const NodeMotion& moti
   return order;
 }
 
-[[noreturn]] void Refuse(const std::string& path, const tinygltf::Model& model, int node, const std::string& cause) {
-  throw core::FileError(path, NodeName(model, node) + ": " + cause);
-}
-
 struct Material {
   int image = -1;
   int tex_coord = 0;
@@ -116,26 +112,26 @@ class PartBuilder {
           if (weights.At(v, k) < kWeightEpsilon) continue;
           const int joint = static_cast<int>(joint_numbers.At(v, k));
           if (joints[v] >= 0 && joints[v] != joint) {
-            Refuse(path_, model_, node, "blended weights (soft skinning): vertex " + std::to_string(v) +
-                                            " hangs from more than one joint; only rigid parts can be imported");
+            throw NodeError(path_, model_, node, "blended weights (soft skinning): vertex " + std::to_string(v) +
+                                                     " hangs from more than one joint; only rigid parts can be imported");
           }
           if (joint < 0 || joint >= static_cast<int>(skin.joints.size())) {
-            Refuse(path_, model_, node, "vertex " + std::to_string(v) + " names a joint the skin does not have");
+            throw NodeError(path_, model_, node, "vertex " + std::to_string(v) + " names a joint the skin does not have");
           }
           joints[v] = joint;
         }
       }
     }
     for (std::size_t v = 0; v < count; ++v) {
-      if (joints[v] < 0) Refuse(path_, model_, node, "vertex " + std::to_string(v) + " hangs from no joint");
+      if (joints[v] < 0) throw NodeError(path_, model_, node, "vertex " + std::to_string(v) + " hangs from no joint");
     }
     return joints;
   }
 
   void AddPrimitive(int node, const tinygltf::Primitive& primitive) {
-    if (!primitive.targets.empty()) Refuse(path_, model_, node, "morph targets; only rigid parts can be imported");
+    if (!primitive.targets.empty()) throw NodeError(path_, model_, node, "morph targets; only rigid parts can be imported");
     if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1) {
-      Refuse(path_, model_, node, "a primitive of points, lines, strips or fans; only triangle lists are imported");
+      throw NodeError(path_, model_, node, "a primitive of points, lines, strips or fans; only triangle lists are imported");
     }
     const Material material = MaterialOf(model_, primitive.material);
     Elements positions, uvs, colours;
@@ -155,7 +151,7 @@ class PartBuilder {
     std::map<std::pair<int, std::uint32_t>, std::uint32_t> placed;  // (part node, vertex) to its number
     for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
       for (int corner = 0; corner < 3; ++corner) {
-        if (indices[first + corner] >= count) Refuse(path_, model_, node, "an index names no vertex");
+        if (indices[first + corner] >= count) throw NodeError(path_, model_, node, "an index names no vertex");
       }
       // A skinned triangle goes with its first vertex's joint.
       const int carrier = skinned ? skin->joints[joints[indices[first]]] : node;
