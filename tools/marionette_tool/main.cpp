@@ -8,6 +8,7 @@
 #include "check_command.h"
 #include "core/errors.h"
 #include "export_command.h"
+#include "import_command.h"
 #include "info_command.h"
 #include "platform/window/key_script.h"
 #include "pose_command.h"
@@ -73,6 +74,16 @@ void AddExport(CLI::App& app, ExportOptions& options, int& status) {
   out->callback([&] { status = RunExport(options); });
 }
 
+void AddImport(CLI::App& app, ImportOptions& options, int& status) {
+  auto* import = app.add_subcommand("import", "make a character file and body pictures from a glTF 2.0 figure");
+  import->add_option("FILE", options.file, "the figure, .glb or .gltf")->required();
+  import->add_option("--out", options.out, "folder for heros.ani and the three body pictures")->required();
+  import->add_option("--play", options.play, "the animation to make number 2, the one the demo plays");
+  import->add_option("--unit", options.metres, "metres per model unit (the default makes a 1.8 m figure 300 units tall)")
+      ->capture_default_str()->check(CLI::PositiveNumber);
+  import->callback([&] { status = RunImport(options); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +106,8 @@ int main(int argc, char** argv) {
   AddShot(app, shot_options, status);
   ExportOptions export_options;
   AddExport(app, export_options, status);
+  ImportOptions import_options;
+  AddImport(app, import_options, status);
 
   return marionette::RunCommandLine(app, argc, argv, [&] { return status; });
 }

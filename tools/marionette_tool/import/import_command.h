@@ -1,0 +1,21 @@
+#pragma once
+// marionette-tool import: a glTF 2.0 figure of rigid parts as the program's
+// character file and body pictures.
+#include <string>
+
+#include "export_command.h"
+
+namespace marionette::tool {
+
+struct ImportOptions {
+  std::string file;  // .glb or .gltf
+  std::string out;   // the folder for heros.ani and the three body pictures
+  std::string play;  // the animation to make number 2; empty: the file's second (or only) one
+  double metres = kDefaultMetresPerUnit;  // the export's, so the two are inverses
+};
+
+// Writes the files; a warning a line on stderr. Returns the exit status: 1
+// with one line naming the cause and the node for what cannot be imported.
+int RunImport(const ImportOptions& options);
+
+}  // namespace marionette::tool

@@ -1,0 +1,146 @@
+#include "node_motion.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "core/errors.h"
+#include "gltf_file.h"
+
+namespace marionette::tool::import {
+namespace {
+
+glm::dvec3 Vec3Or(const std::vector<double>& values, glm::dvec3 fallback) {
+  return values.size() == 3 ? glm::dvec3{values[0], values[1], values[2]} : fallback;
+}
+
+// A node's own transform; a matrix is split into translation, rotation and
+// scale (the import refuses nothing a rigid part may carry there).
+LocalTransform RestTransform(const tinygltf::Node& node) {
+  LocalTransform local;
+  if (node.matrix.size() == 16) {
+    glm::dmat4 m;
+    for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = node.matrix[i];
+    local.translation = glm::dvec3(m[3]);
+    for (int axis = 0; axis < 3; ++axis) local.scale[axis] = glm::length(glm::dvec3(m[axis]));
+    const glm::dmat3 rotation{glm::dvec3(m[0]) / local.scale.x, glm::dvec3(m[1]) / local.scale.y,
+                              glm::dvec3(m[2]) / local.scale.z};
+    local.rotation = glm::quat_cast(rotation);
+    return local;
+  }
+  local.translation = Vec3Or(node.translation, local.translation);
+  local.scale = Vec3Or(node.scale, local.scale);
+  if (node.rotation.size() == 4) {
+    local.rotation = glm::dquat(node.rotation[3], node.rotation[0], node.rotation[1], node.rotation[2]);
+  }
+  return local;
+}
+
+glm::dvec4 Hermite(const glm::dvec4& p0, const glm::dvec4& m0, const glm::dvec4& p1, const glm::dvec4& m1,
+                   double t) {
+  const double t2 = t * t, t3 = t2 * t;
+  return (2 * t3 - 3 * t2 + 1) * p0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * p1 + (t3 - t2) * m1;
+}
+
+glm::dquat AsQuat(const glm::dvec4& v) { return glm::normalize(glm::dquat(v.w, v.x, v.y, v.z)); }
+
+}  // namespace
+
+glm::dmat4 LocalTransform::Matrix() const {
+  return glm::translate(glm::dmat4(1), translation) * glm::mat4_cast(rotation) *
+         glm::scale(glm::dmat4(1), scale);
+}
+
+NodeMotion::NodeMotion(const tinygltf::Model& model, const std::string& path)
+    : parents_(model.nodes.size(), -1), channels_(model.nodes.size()) {
+  for (const tinygltf::Node& node : model.nodes) rest_.push_back(RestTransform(node));
+  for (std::size_t node = 0; node < model.nodes.size(); ++node) {
+    for (int child : model.nodes[node].children) {
+      if (child < 0 || child >= NodeCount() || parents_[child] >= 0 || child == static_cast<int>(node)) {
+        throw core::FileError(path, "the node tree is not a tree");
+      }
+      parents_[child] = static_cast<int>(node);
+    }
+  }
+  for (std::size_t node = 0; node < model.nodes.size(); ++node) {
+    if (parents_[node] < 0) order_.push_back(static_cast<int>(node));
+  }
+  // Nodes in a loop of parents have no root and are left out: no scene holds them.
+  for (std::size_t next = 0; next < order_.size(); ++next) {
+    for (int child : model.nodes[order_[next]].children) order_.push_back(child);
+  }
+  for (const tinygltf::Animation& animation : model.animations) {
+    std::vector<Sampler>& samplers = animations_.emplace_back();
+    for (const tinygltf::AnimationChannel& channel : animation.channels) {
+      if (channel.target_node < 0 || channel.target_path == "weights") continue;
+      const tinygltf::AnimationSampler& source = animation.samplers.at(channel.sampler);
+      Sampler sampler{channel.target_node, channel.target_path, source.interpolation, {}, {}};
+      sampler.times = ReadElements(model, source.input, path).values;
+      const Elements values = ReadElements(model, source.output, path);
+      for (std::size_t i = 0; i < values.Count(); ++i) {
+        sampler.values.push_back(values.components == 4 ? values.Vec4(i) : glm::dvec4(values.Vec3(i), 0));
+      }
+      const std::size_t per_key = sampler.interpolation == "CUBICSPLINE" ? 3 : 1;
+      if (sampler.times.empty() || sampler.values.size() != per_key * sampler.times.size()) {
+        throw core::FileError(path, "animation \"" + animation.name + "\": a sampler's keys and values differ in number");
+      }
+      NodeChannels& moved = channels_.at(sampler.node);
+      (sampler.path == "translation" ? moved.translation : sampler.path == "rotation" ? moved.rotation : moved.scale) = true;
+      samplers.push_back(std::move(sampler));
+    }
+  }
+}
+
+double NodeMotion::Duration(int animation) const {
+  double last = 0;
+  for (const Sampler& sampler : animations_[animation]) last = std::max(last, sampler.times.back());
+  return last;
+}
+
+glm::dvec4 NodeMotion::Sample(const Sampler& sampler, double seconds) {
+  const std::vector<double>& times = sampler.times;
+  const bool cubic = sampler.interpolation == "CUBICSPLINE";
+  auto value = [&](std::size_t key) { return sampler.values[cubic ? 3 * key + 1 : key]; };
+  if (seconds <= times.front()) return value(0);
+  if (seconds >= times.back()) return value(times.size() - 1);
+  const std::size_t next = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), seconds) - times.begin());
+  const std::size_t key = next - 1;
+  const double span = times[next] - times[key];
+  const double t = (seconds - times[key]) / span;
+  const bool rotation = sampler.path == "rotation";
+  if (sampler.interpolation == "STEP") return value(key);
+  if (cubic) {
+    const glm::dvec4 v = Hermite(value(key), span * sampler.values[3 * key + 2], value(next),
+                                 span * sampler.values[3 * next], t);
+    if (!rotation) return v;
+    const glm::dquat q = AsQuat(v);
+    return {q.x, q.y, q.z, q.w};
+  }
+  if (!rotation) return glm::mix(value(key), value(next), t);
+  const glm::dquat q = glm::slerp(AsQuat(value(key)), AsQuat(value(next)), t);
+  return {q.x, q.y, q.z, q.w};
+}
+
+std::vector<LocalTransform> NodeMotion::Locals(int animation, double seconds) const {
+  std::vector<LocalTransform> locals = rest_;
+  if (animation < 0) return locals;
+  for (const Sampler& sampler : animations_[animation]) {
+    const glm::dvec4 v = Sample(sampler, seconds);
+    LocalTransform& local = locals[sampler.node];
+    if (sampler.path == "translation") local.translation = glm::dvec3(v);
+    if (sampler.path == "rotation") local.rotation = AsQuat(v);
+    if (sampler.path == "scale") local.scale = glm::dvec3(v);
+  }
+  return locals;
+}
+
+std::vector<glm::dmat4> NodeMotion::Worlds(const std::vector<LocalTransform>& locals) const {
+  std::vector<glm::dmat4> worlds(locals.size(), glm::dmat4(1));
+  for (int node : order_) {
+    const glm::dmat4 local = locals[node].Matrix();
+    worlds[node] = parents_[node] < 0 ? local : worlds[parents_[node]] * local;
+  }
+  return worlds;
+}
+
+}  // namespace marionette::tool::import

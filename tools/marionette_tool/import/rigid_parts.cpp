@@ -1,0 +1,274 @@
+#include "rigid_parts.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/errors.h"
+#include "gltf_file.h"
+
+namespace marionette::tool::import {
+namespace {
+
+// Weights below this are rounding, not a second joint.
+constexpr double kWeightEpsilon = 1e-3;
+
+// The scene's nodes depth first, each after its parent.
+std::vector<int> SceneNodes(const tinygltf::Model& model, const NodeMotion& motion, const std::string& path) {
+  std::vector<int> roots;
+  const int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
+  if (scene < static_cast<int>(model.scenes.size())) {
+    roots = model.scenes[scene].nodes;
+  } else {
+    for (int node = 0; node < motion.NodeCount(); ++node) {
+      if (motion.Parent(node) < 0) roots.push_back(node);
+    }
+  }
+  std::vector<int> order;
+  std::vector<int> stack(roots.rbegin(), roots.rend());
+  while (!stack.empty()) {
+    const int node = stack.back();
+    stack.pop_back();
+    if (node < 0 || node >= motion.NodeCount() || order.size() > model.nodes.size()) {
+      throw core::FileError(path, "the node tree is not a tree");
+    }
+    order.push_back(node);
+    const std::vector<int>& children = model.nodes[node].children;
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+  return order;
+}
+
+struct Material {
+  int image = -1;
+  int tex_coord = 0;
+  glm::dvec4 factor{1};
+};
+
+Material MaterialOf(const tinygltf::Model& model, int material_index) {
+  Material material;
+  if (material_index < 0 || material_index >= static_cast<int>(model.materials.size())) return material;
+  const tinygltf::PbrMetallicRoughness& pbr = model.materials[material_index].pbrMetallicRoughness;
+  if (pbr.baseColorFactor.size() == 4) {
+    material.factor = {pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2], pbr.baseColorFactor[3]};
+  }
+  const int texture = pbr.baseColorTexture.index;
+  if (texture >= 0 && texture < static_cast<int>(model.textures.size())) {
+    const int image = model.textures[texture].source;
+    if (image >= 0 && image < static_cast<int>(model.images.size()) && !model.images[image].image.empty()) {
+      material.image = image;
+      material.tex_coord = pbr.baseColorTexture.texCoord;
+    }
+  }
+  return material;
+}
+
+// Gathers the vertices and triangles of each turning node's part.
+class PartBuilder {
+ public:
+  PartBuilder(const tinygltf::Model& model, const NodeMotion& motion, const std::string& path,
+              const std::vector<int>& anchor)
+      : model_(model), path_(path), anchor_(anchor), worlds_(motion.Worlds(motion.Locals(-1, 0))),
+        frames_(model.nodes.size()) {
+    const std::vector<LocalTransform> rest = motion.Locals(-1, 0);
+    for (int node = 0; node < motion.NodeCount(); ++node) {
+      frames_[node] = FrameOf(NodeFrame(motion, rest, worlds_, node));
+    }
+  }
+
+  void AddNode(int node) {
+    const tinygltf::Node& source = model_.nodes[node];
+    if (source.mesh < 0 || source.mesh >= static_cast<int>(model_.meshes.size())) return;
+    for (const tinygltf::Primitive& primitive : model_.meshes[source.mesh].primitives) {
+      AddPrimitive(node, primitive);
+    }
+  }
+
+  std::map<int, Part>& Pieces() { return pieces_; }
+
+ private:
+  void Attribute(const tinygltf::Primitive& primitive, const std::string& name, Elements& elements) const {
+    const auto found = primitive.attributes.find(name);
+    if (found != primitive.attributes.end()) elements = ReadElements(model_, found->second, path_);
+  }
+
+  // The joint node each vertex hangs from, for a skinned mesh.
+  std::vector<int> VertexJoints(int node, const tinygltf::Primitive& primitive, std::size_t count,
+                                std::vector<glm::dmat4>& bind) const {
+    const tinygltf::Skin& skin = model_.skins.at(model_.nodes[node].skin);
+    Elements inverse_bind;
+    if (skin.inverseBindMatrices >= 0) inverse_bind = ReadElements(model_, skin.inverseBindMatrices, path_);
+    for (std::size_t joint = 0; joint < skin.joints.size(); ++joint) {
+      const glm::dmat4 ibm = joint < inverse_bind.Count() ? inverse_bind.Mat4(joint) : glm::dmat4(1);
+      bind.push_back(worlds_.at(skin.joints[joint]) * ibm);
+    }
+    std::vector<int> joints(count, -1);
+    for (int set = 0;; ++set) {
+      Elements joint_numbers, weights;
+      Attribute(primitive, "JOINTS_" + std::to_string(set), joint_numbers);
+      Attribute(primitive, "WEIGHTS_" + std::to_string(set), weights);
+      if (joint_numbers.Count() == 0) break;
+      for (std::size_t v = 0; v < count && v < weights.Count(); ++v) {
+        for (int k = 0; k < weights.components; ++k) {
+          if (weights.At(v, k) < kWeightEpsilon) continue;
+          const int joint = static_cast<int>(joint_numbers.At(v, k));
+          if (joints[v] >= 0 && joints[v] != joint) {
+            throw NodeError(path_, model_, node, "blended weights (soft skinning): vertex " + std::to_string(v) +
+                                                     " hangs from more than one joint; only rigid parts can be imported");
+          }
+          if (joint < 0 || joint >= static_cast<int>(skin.joints.size())) {
+            throw NodeError(path_, model_, node, "vertex " + std::to_string(v) + " names a joint the skin does not have");
+          }
+          joints[v] = joint;
+        }
+      }
+    }
+    for (std::size_t v = 0; v < count; ++v) {
+      if (joints[v] < 0) throw NodeError(path_, model_, node, "vertex " + std::to_string(v) + " hangs from no joint");
+    }
+    return joints;
+  }
+
+  void AddPrimitive(int node, const tinygltf::Primitive& primitive) {
+    if (!primitive.targets.empty()) throw NodeError(path_, model_, node, "morph targets; only rigid parts can be imported");
+    if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1) {
+      throw NodeError(path_, model_, node, "a primitive of points, lines, strips or fans; only triangle lists are imported");
+    }
+    const Material material = MaterialOf(model_, primitive.material);
+    Elements positions, uvs, colours;
+    Attribute(primitive, "POSITION", positions);
+    Attribute(primitive, "TEXCOORD_" + std::to_string(material.tex_coord), uvs);
+    Attribute(primitive, "COLOR_0", colours);
+    const std::size_t count = positions.Count();
+    std::vector<std::uint32_t> indices = primitive.indices >= 0 ? ReadIndices(model_, primitive.indices, path_)
+                                                                : std::vector<std::uint32_t>();
+    if (primitive.indices < 0) {
+      for (std::uint32_t i = 0; i < count; ++i) indices.push_back(i);
+    }
+    const bool skinned = model_.nodes[node].skin >= 0;
+    std::vector<glm::dmat4> bind;
+    const std::vector<int> joints = skinned ? VertexJoints(node, primitive, count, bind) : std::vector<int>();
+    const tinygltf::Skin* skin = skinned ? &model_.skins[model_.nodes[node].skin] : nullptr;
+    std::map<std::pair<int, std::uint32_t>, std::uint32_t> placed;  // (part node, vertex) to its number
+    for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
+      for (int corner = 0; corner < 3; ++corner) {
+        if (indices[first + corner] >= count) throw NodeError(path_, model_, node, "an index names no vertex");
+      }
+      // A skinned triangle goes with its first vertex's joint.
+      const int carrier = skinned ? skin->joints[joints[indices[first]]] : node;
+      const glm::dmat4 to_world = skinned ? bind[joints[indices[first]]] : worlds_[node];
+      const int part_node = anchor_[carrier];
+      Part& part = pieces_[part_node];
+      std::array<std::uint32_t, 3> triangle{};
+      for (int corner = 0; corner < 3; ++corner) {
+        const std::uint32_t v = indices[first + corner];
+        const auto [where, added] = placed.try_emplace({part_node, v}, static_cast<std::uint32_t>(part.vertices.size()));
+        if (added) {
+          const PartFrame& frame = frames_[part_node];
+          const glm::dvec3 world = glm::dvec3(to_world * glm::dvec4(positions.Vec3(v), 1));
+          PartVertex vertex;
+          vertex.position = glm::transpose(frame.rotation) * (world - frame.origin);
+          if (v < uvs.Count()) vertex.uv = uvs.Vec2(v);
+          vertex.colour = (v < colours.Count() ? colours.Vec4(v) : glm::dvec4(1)) * material.factor;
+          vertex.image = material.image;
+          part.vertices.push_back(vertex);
+        }
+        triangle[corner] = where->second;
+      }
+      part.triangles.push_back(triangle);
+    }
+  }
+
+  const tinygltf::Model& model_;
+  const std::string& path_;
+  const std::vector<int>& anchor_;
+  std::vector<glm::dmat4> worlds_;
+  std::vector<PartFrame> frames_;
+  std::map<int, Part> pieces_;  // by part node
+};
+
+// The bone number the export wrote on the node, or -1.
+int ExportedBone(const tinygltf::Model& model, int node) {
+  const tinygltf::Value& extras = model.nodes[node].extras;
+  if (!extras.IsObject() || !extras.Has("marionette_bone")) return -1;
+  const tinygltf::Value& bone = extras.Get("marionette_bone");
+  return bone.IsInt() ? bone.Get<int>() : bone.IsNumber() ? static_cast<int>(bone.GetNumberAsDouble()) : -1;
+}
+
+// Parts in the exported bone order when every part has a distinct number and
+// every parent comes before its child; else as given (depth first).
+void OrderByExportedBones(const tinygltf::Model& model, std::vector<int>& part_nodes, const std::vector<int>& parent_node) {
+  std::map<int, int> by_bone;
+  for (int node : part_nodes) {
+    const int bone = ExportedBone(model, node);
+    if (bone < 0 || !by_bone.emplace(bone, node).second) return;
+  }
+  std::vector<int> ordered;
+  for (const auto& [bone, node] : by_bone) {
+    if (parent_node[node] >= 0 && std::find(ordered.begin(), ordered.end(), parent_node[node]) == ordered.end()) return;
+    ordered.push_back(node);
+  }
+  part_nodes = ordered;
+}
+
+}  // namespace
+
+glm::dmat4 NodeFrame(const NodeMotion& motion, const std::vector<LocalTransform>& locals,
+                     const std::vector<glm::dmat4>& worlds, int node) {
+  LocalTransform unscaled = locals[node];
+  unscaled.scale = glm::dvec3(1);
+  const int parent = motion.Parent(node);
+  return parent < 0 ? unscaled.Matrix() : worlds[parent] * unscaled.Matrix();
+}
+
+PartFrame FrameOf(const glm::dmat4& frame) {
+  glm::dmat3 rotation(frame);
+  const double scale = std::cbrt(std::abs(glm::determinant(rotation)));
+  if (scale > 0) rotation /= scale;
+  return {glm::dvec3(frame[3]), rotation};
+}
+
+std::vector<Part> FindParts(const tinygltf::Model& model, const NodeMotion& motion, const std::string& path) {
+  const std::vector<int> order = SceneNodes(model, motion, path);
+  std::vector<int> anchor(model.nodes.size(), -1);
+  for (int node : order) {
+    const int parent = motion.Parent(node);
+    anchor[node] = parent < 0 || motion.Channels(node).Any() ? node : anchor[parent];
+  }
+  PartBuilder builder(model, motion, path, anchor);
+  for (int node : order) builder.AddNode(node);
+  std::map<int, Part>& pieces = builder.Pieces();
+
+  // A turning node without a mesh is kept when a part hangs below it, for
+  // its children's joints turn with it.
+  std::vector<bool> below(model.nodes.size(), false), kept(model.nodes.size(), false);
+  for (auto node = order.rbegin(); node != order.rend(); ++node) {
+    if (anchor[*node] != *node) continue;
+    kept[*node] = pieces.count(*node) > 0 || (motion.Channels(*node).Any() && below[*node]);
+    const int parent = motion.Parent(*node);
+    if (parent >= 0 && (kept[*node] || below[*node])) below[anchor[parent]] = true;
+  }
+  std::vector<int> part_nodes, parent_node(model.nodes.size(), -1);
+  for (int node : order) {
+    if (!kept[node]) continue;
+    part_nodes.push_back(node);
+    for (int up = motion.Parent(node); up >= 0; up = motion.Parent(up)) {
+      if (kept[anchor[up]]) {
+        parent_node[node] = anchor[up];
+        break;
+      }
+    }
+  }
+  OrderByExportedBones(model, part_nodes, parent_node);
+  std::vector<Part> parts;
+  for (int node : part_nodes) {
+    Part part = std::move(pieces[node]);
+    part.node = node;
+    part.label = model.nodes[node].name;
+    const auto parent = std::find(part_nodes.begin(), part_nodes.end(), parent_node[node]);
+    part.parent = parent == part_nodes.end() ? -1 : static_cast<int>(parent - part_nodes.begin());
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+}  // namespace marionette::tool::import
