@@ -324,16 +324,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "32768 vertices", "dense"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Import, RefusesAFileThatIsNotGltfInOneLine) {
+struct NotGltf {
+  const char* name;
+  const char* content;
+  const char* says;  // besides the file's name
+};
+
+class ImportNotGltf : public ::testing::TestWithParam<NotGltf> {};
+
+TEST_P(ImportNotGltf, IsRefusedInOneLineNamingTheFile) {
   const Folder folder;
-  std::FILE* file = std::fopen((folder / "figure.gltf").c_str(), "w");
-  std::fputs("{ not json", file);
+  std::FILE* file = std::fopen((folder / "figure.glb").c_str(), "w");
+  std::fputs(GetParam().content, file);
   std::fclose(file);
-  const ToolRun run = RunTool(MARIONETTE_TOOL, {"import", folder / "figure.gltf", "--out", folder / "out"});
+  const ToolRun run = RunTool(MARIONETTE_TOOL, {"import", folder / "figure.glb", "--out", folder / "out"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-  EXPECT_NE(run.errors.find(folder / "figure.gltf"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find(folder / "figure.glb"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find(GetParam().says), std::string::npos) << run.errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportNotGltf,
+    ::testing::Values(NotGltf{"broken_json", "{ not json", ""},
+                    NotGltf{"bmp_picture", "BM\x36\x00\x00\x00", "not a glTF file (it is a BMP picture)"},
+                    NotGltf{"truncated_glb", "glTF\x02\x00", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Import, KeepsAMovingRootInPlaceWithAWarning) {
   GltfFixture fixture = Chain();

@@ -2,14 +2,30 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
 #include "core/errors.h"
+#include "core/file_format.h"
+#include "core/read_whole_file.h"
 
 namespace marionette::tool::import {
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+// Larger than any figure of 20 parts of 32,767 vertices with its pictures.
+constexpr std::size_t kMaxGltfBytes = std::size_t{256} << 20;
+
+bool IsBinaryGltf(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+}
+
+// A file that begins as another known format does is named as that format
+// instead of getting the JSON parser's complaint about its first byte.
+void RefuseOtherFormats(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const auto format = core::KnownFormat(bytes);
+  if (format && !IsBinaryGltf(bytes) && bytes.front() != '{') {
+    throw core::FileError(path, std::string("not a glTF file (it is ") + *format + ")");
+  }
 }
 
 // tinygltf's messages end in newlines and may hold several: one line for ours.
@@ -40,12 +56,21 @@ double Component(const std::uint8_t* bytes, int type, bool normalized) {
 
 }  // namespace
 
+// The binary or the JSON form, told apart by the first bytes, whatever the
+// file's name; a .gltf's other files are looked for beside it.
 tinygltf::Model LoadGltf(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = core::ReadWholeFile(path, kMaxGltfBytes);
+  RefuseOtherFormats(path, bytes);
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const auto size = static_cast<unsigned int>(bytes.size());
   tinygltf::TinyGLTF loader;
   tinygltf::Model model;
   std::string error, warning;
-  const bool loaded = EndsWith(path, ".glb") ? loader.LoadBinaryFromFile(&model, &error, &warning, path)
-                                             : loader.LoadASCIIFromFile(&model, &error, &warning, path);
+  const bool loaded =
+      IsBinaryGltf(bytes)
+          ? loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), size, folder)
+          : loader.LoadASCIIFromString(&model, &error, &warning,
+                                       reinterpret_cast<const char*>(bytes.data()), size, folder);
   if (!loaded) throw core::FileError(path, error.empty() ? "not a glTF 2.0 file" : OneLine(error));
   return model;
 }
