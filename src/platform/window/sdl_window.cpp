@@ -10,6 +10,7 @@
 #include "core/utf8.h"
 #include "platform/window/sdl_key_map.h"
 #include "platform/window/virtual_keys.h"
+#include "platform/window/x_connection_loss.h"
 
 namespace platform {
 namespace {
@@ -80,6 +81,7 @@ SdlWindow::VideoSubsystem::VideoSubsystem() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)", kNoDisplay);
   }
+  if (driver != nullptr && std::string_view(driver) == "x11") LeaveWhenTheXConnectionBreaks();
 }
 
 SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
