@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "platform/window/executable_folder.h"
-#include "platform/window/sdl_window.h"
+#include "platform/window/window_factory.h"
 #include "shell/main_program.h"
 
 int main() {
-  std::unique_ptr<platform::SdlWindow> window;
+  std::unique_ptr<platform::Window> window;
   std::string folder;
   try {
     folder = platform::ExecutableFolder();
-    window = std::make_unique<platform::SdlWindow>();
+    window = platform::OpenWindow();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "marionette: %s\n", error.what());
     return 1;
