@@ -51,6 +51,17 @@ Handle* Bound(wl_registry* registry, std::uint32_t name, const wl_interface& int
   return static_cast<Handle*>(wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
 }
 
+// libwayland finds a display by name in XDG_RUNTIME_DIR, and without one it
+// prints a complaint of its own: say it here instead.
+wl_display* Connect() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  if ((name == nullptr || name[0] != '/') && std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    throw core::PlatformError("wl_display_connect", "no Wayland display " + DisplayName() +
+                                                        " to open: XDG_RUNTIME_DIR is not set");
+  }
+  return wl_display_connect(nullptr);
+}
+
 WaylandWindow& WindowOf(void* data) { return *static_cast<WaylandWindow*>(data); }
 
 }  // namespace
@@ -172,7 +183,7 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
     : full_screen_(shape.full_screen),
       width_(shape.width),
       height_(shape.height),
-      display_(wl_display_connect(nullptr)) {
+      display_(Connect()) {
   if (!display_) {
     throw core::PlatformError("wl_display_connect", "no Wayland display " + DisplayName() + " to open");
   }
