@@ -9,6 +9,7 @@
 
 #include "core/checked.h"
 #include "core/errors.h"
+#include "platform/window/surface_blit.h"
 
 namespace platform {
 namespace {
@@ -38,14 +39,6 @@ class SharedFile {
  private:
   int fd_;
 };
-
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  SDL_Rect both;
-  SDL_UnionRect(&a, &b, &both);
-  return both;
-}
 
 }  // namespace
 
@@ -91,7 +84,7 @@ bool ShmBuffers::AnyFree() const {
 }
 
 void ShmBuffers::CanvasChanged(const SDL_Rect& changed) {
-  for (Buffer& buffer : buffers_) buffer.stale = Union(buffer.stale, changed);
+  for (Buffer& buffer : buffers_) buffer.stale = UnionOf(buffer.stale, changed);
 }
 
 wl_buffer* ShmBuffers::TakeFree(const SDL_Surface& canvas) {

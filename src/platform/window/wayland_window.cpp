@@ -37,14 +37,6 @@ int MillisecondsOf(std::chrono::steady_clock::duration wait) {
   return static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000));
 }
 
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  SDL_Rect both;
-  SDL_UnionRect(&a, &b, &both);
-  return both;
-}
-
 template <typename Handle>
 Handle* Bound(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
               std::uint32_t offered, std::uint32_t wanted) {
@@ -190,7 +182,7 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
   registry_.reset(wl_display_get_registry(display_.get()));
   wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
   if (wl_display_roundtrip(display_.get()) < 0) RaiseLost("wl_display_roundtrip");
-  if (listener_error_) std::rethrow_exception(listener_error_);
+  RaiseListenerError();
   for (const auto& [bound, name] : {std::pair<bool, const char*>{compositor_ != nullptr, "wl_compositor"},
                                     {shm_ != nullptr, "wl_shm"}, {wm_base_ != nullptr, "xdg_wm_base"}}) {
     if (!bound) throw core::PlatformError("wl_registry", std::string("the compositor offers no ") + name);
@@ -198,6 +190,7 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
   OpenToplevel(shape);
   PumpUntil([this] { return configured_; }, Clock::now() + kConfigureWait);
   if (!configured_) throw core::PlatformError("xdg_surface", "the compositor gave the window no size");
+  FitCanvas();
   Show();  // black, until the first picture
 }
 
@@ -274,10 +267,11 @@ void WaylandWindow::Pump(Clock::duration wait) {
     wl_display_cancel_read(display);
   }
   if (wl_display_dispatch_pending(display) < 0) RaiseLost("wl_display_dispatch_pending");
-  if (listener_error_) {
-    const std::exception_ptr error = std::exchange(listener_error_, nullptr);
-    std::rethrow_exception(error);
-  }
+  RaiseListenerError();
+}
+
+void WaylandWindow::RaiseListenerError() {
+  if (listener_error_) std::rethrow_exception(std::exchange(listener_error_, nullptr));
 }
 
 template <typename Done>
@@ -301,12 +295,13 @@ void WaylandWindow::Present(const std::uint16_t* pixels, int width, int height, 
   PumpUntil([this] { return !frame_; }, Clock::now() + kLongestFrameWait);
   FitCanvas();
   if (!blit_.Fits(*canvas_, width, height)) {
-    blit_.Fit(*canvas_, width, height);
+    blit_.Fit(*canvas_, width, height);  // black bars and all
     damage_ = {0, 0, canvas_->w, canvas_->h};
+    buffers_->CanvasChanged(damage_);
   }
   const SDL_Rect changed = blit_.Draw(pixels, pitch, *canvas_);
   buffers_->CanvasChanged(changed);
-  damage_ = Union(damage_, changed);
+  damage_ = UnionOf(damage_, changed);
   if (damage_.w > 0 && damage_.h > 0) {
     Show();
   } else {
@@ -328,7 +323,6 @@ void WaylandWindow::FitCanvas() {
 // The canvas's damage goes to the compositor in a free buffer; with none free
 // soon, it waits for the next picture.
 void WaylandWindow::Show() {
-  FitCanvas();
   wl_buffer* buffer = buffers_->TakeFree(*canvas_);
   if (buffer == nullptr) {
     PumpUntil([this] { return buffers_->AnyFree(); }, Clock::now() + kLongestFrameWait);

@@ -83,6 +83,7 @@ class WaylandWindow final : public Window {
   template <typename Done>
   void PumpUntil(Done done, Clock::time_point deadline);
   [[noreturn]] void RaiseLost(const char* operation) const;
+  void RaiseListenerError();
 
   void FitCanvas();
   void Show();
