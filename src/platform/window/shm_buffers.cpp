@@ -49,21 +49,22 @@ const wl_buffer_listener ShmBuffers::kListener = {
 ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height)
     : width_(width),
       height_(height),
-      stride_(core::ToInt32(std::int64_t{width} * kBytesPerPixel)),
-      bytes_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height)) {
-  const SharedFile file(bytes_ * kCount);
+      pitch_(core::ToInt32(std::int64_t{width} * kBytesPerPixel)),
+      bytes_(static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height)) {
+  const std::int32_t pool_bytes = core::ToInt32(static_cast<std::int64_t>(bytes_) * kCount);
+  const SharedFile file(static_cast<std::size_t>(pool_bytes));
   memory_ = mmap(nullptr, bytes_ * kCount, PROT_READ | PROT_WRITE, MAP_SHARED, file.Fd(), 0);
   if (memory_ == MAP_FAILED) {
     memory_ = nullptr;
     RaiseSystemError("mmap");
   }
-  wl_shm_pool* pool = wl_shm_create_pool(shm, file.Fd(), core::ToInt32(static_cast<std::int64_t>(bytes_) * kCount));
+  wl_shm_pool* pool = wl_shm_create_pool(shm, file.Fd(), pool_bytes);
   for (int i = 0; i < kCount; ++i) {
     Buffer& buffer = buffers_[static_cast<std::size_t>(i)];
-    buffer.buffer = wl_shm_pool_create_buffer(pool, core::ToInt32(static_cast<std::int64_t>(bytes_) * i),
-                                              width, height, stride_, WL_SHM_FORMAT_XRGB8888);
-    buffer.pixels = static_cast<std::byte*>(memory_) + bytes_ * static_cast<std::size_t>(i);
-    buffer.stale = {0, 0, width, height};
+    const std::size_t offset = bytes_ * static_cast<std::size_t>(i);
+    buffer.buffer = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(offset), width,
+                                              height, pitch_, WL_SHM_FORMAT_XRGB8888);
+    buffer.pixels = static_cast<std::byte*>(memory_) + offset;
     wl_buffer_add_listener(buffer.buffer, &kListener, &buffer);
   }
   wl_shm_pool_destroy(pool);
@@ -83,26 +84,39 @@ bool ShmBuffers::AnyFree() const {
   return false;
 }
 
-void ShmBuffers::CanvasChanged(const SDL_Rect& changed) {
-  for (Buffer& buffer : buffers_) buffer.stale = UnionOf(buffer.stale, changed);
-}
-
-wl_buffer* ShmBuffers::TakeFree(const SDL_Surface& canvas) {
+void* ShmBuffers::Choose() {
+  chosen_ = nullptr;
   for (Buffer& buffer : buffers_) {
     if (buffer.busy) continue;
-    const SDL_Rect& stale = buffer.stale;
-    const std::size_t row_bytes = static_cast<std::size_t>(stale.w) * kBytesPerPixel;
-    for (int y = stale.y; y < stale.y + stale.h; ++y) {
-      const std::ptrdiff_t offset = std::ptrdiff_t{stride_} * y + std::ptrdiff_t{stale.x} * kBytesPerPixel;
-      const auto* source = static_cast<const std::byte*>(canvas.pixels) +
-                           std::ptrdiff_t{canvas.pitch} * y + std::ptrdiff_t{stale.x} * kBytesPerPixel;
-      std::memcpy(buffer.pixels + offset, source, row_bytes);
-    }
+    if (drawn_last_ != nullptr && drawn_last_ != &buffer) CopyStale(buffer, *drawn_last_);
     buffer.stale = {};
-    buffer.busy = true;
-    return buffer.buffer;
+    chosen_ = &buffer;
+    return buffer.pixels;
   }
   return nullptr;
+}
+
+void ShmBuffers::Drawn(const SDL_Rect& changed) {
+  for (Buffer& buffer : buffers_) {
+    if (&buffer != chosen_) buffer.stale = UnionOf(buffer.stale, changed);
+  }
+  drawn_last_ = chosen_;
+}
+
+wl_buffer* ShmBuffers::HandOver() {
+  chosen_->busy = true;
+  return chosen_->buffer;
+}
+
+// Reading the one on screen is allowed: the compositor only reads it too.
+void ShmBuffers::CopyStale(Buffer& to, const Buffer& from) const {
+  const SDL_Rect& stale = to.stale;
+  const std::size_t row_bytes = static_cast<std::size_t>(stale.w) * kBytesPerPixel;
+  for (int y = stale.y; y < stale.y + stale.h; ++y) {
+    const std::ptrdiff_t offset =
+        std::ptrdiff_t{pitch_} * y + std::ptrdiff_t{stale.x} * kBytesPerPixel;
+    std::memcpy(to.pixels + offset, from.pixels + offset, row_bytes);
+  }
 }
 
 }  // namespace platform

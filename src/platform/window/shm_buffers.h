@@ -1,10 +1,9 @@
 #pragma once
 // The pictures a Wayland window hands its compositor: XRGB8888 buffers in one
-// piece of shared memory. A buffer is busy from its commit until the
-// compositor releases it; one is drawn while another is on screen. The window
-// draws on a canvas of the same size, and each buffer keeps the part of the
-// canvas that changed since it was last brought up to date, so bringing it up
-// to date copies only that.
+// piece of shared memory. A buffer is busy from its hand-over until the
+// compositor releases it, so one is drawn while another is on screen. Each
+// buffer keeps the part it lacks of the one drawn last, and is brought up to
+// date by copying only that before it is drawn on again.
 #include <SDL.h>
 #include <wayland-client.h>
 
@@ -15,7 +14,7 @@ namespace platform {
 
 class ShmBuffers {
  public:
-  // Raises core::PlatformError when the shared memory cannot be had.
+  // Black buffers; raises core::PlatformError when the memory cannot be had.
   ShmBuffers(wl_shm* shm, int width, int height);
   ~ShmBuffers();
   ShmBuffers(const ShmBuffers&) = delete;
@@ -23,28 +22,35 @@ class ShmBuffers {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+  int Pitch() const { return pitch_; }
 
   bool AnyFree() const;
-  // The canvas changed in `changed`: every buffer is behind by it.
-  void CanvasChanged(const SDL_Rect& changed);
-  // A buffer the compositor does not hold, brought up to date with `canvas`
-  // (this size, XRGB8888) and marked busy; nothing when all are held.
-  wl_buffer* TakeFree(const SDL_Surface& canvas);
+  // The pixels of a buffer the compositor does not hold, holding what was
+  // drawn last, to draw on; nullptr when all are held.
+  void* Choose();
+  // The chosen buffer was drawn on within `changed`: the others lack that.
+  void Drawn(const SDL_Rect& changed);
+  // The chosen buffer for the compositor, busy until it is released.
+  wl_buffer* HandOver();
 
  private:
   struct Buffer {
     wl_buffer* buffer = nullptr;
     std::byte* pixels = nullptr;
     bool busy = false;
-    SDL_Rect stale{};  // where it differs from the canvas
+    SDL_Rect stale{};  // where it differs from the one drawn last
   };
   static constexpr int kCount = 2;
   static const wl_buffer_listener kListener;
 
-  int width_, height_, stride_;
+  void CopyStale(Buffer& to, const Buffer& from) const;
+
+  int width_, height_, pitch_;
   std::size_t bytes_;
   void* memory_ = nullptr;
   std::array<Buffer, kCount> buffers_{};
+  Buffer* chosen_ = nullptr;
+  Buffer* drawn_last_ = nullptr;
 };
 
 }  // namespace platform

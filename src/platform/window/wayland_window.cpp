@@ -190,8 +190,7 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
   OpenToplevel(shape);
   PumpUntil([this] { return configured_; }, Clock::now() + kConfigureWait);
   if (!configured_) throw core::PlatformError("xdg_surface", "the compositor gave the window no size");
-  FitCanvas();
-  Show();  // black, until the first picture
+  ShowBlack();  // until the first picture
 }
 
 WaylandWindow::~WaylandWindow() = default;
@@ -293,16 +292,8 @@ void WaylandWindow::Present(const std::uint16_t* pixels, int width, int height, 
   CheckPictureLayout(width, height, pitch);
   // The compositor showed the last commit (or the window is hidden).
   PumpUntil([this] { return !frame_; }, Clock::now() + kLongestFrameWait);
-  FitCanvas();
-  if (!blit_.Fits(*canvas_, width, height)) {
-    blit_.Fit(*canvas_, width, height);  // black bars and all
-    damage_ = {0, 0, canvas_->w, canvas_->h};
-    buffers_->CanvasChanged(damage_);
-  }
-  const SDL_Rect changed = blit_.Draw(pixels, pitch, *canvas_);
-  buffers_->CanvasChanged(changed);
-  damage_ = UnionOf(damage_, changed);
-  if (damage_.w > 0 && damage_.h > 0) {
+  FitBuffers();
+  if (Draw(pixels, width, height, pitch)) {
     Show();
   } else {
     std::this_thread::sleep_until(last_present_ + kRefreshPeriod);
@@ -310,26 +301,44 @@ void WaylandWindow::Present(const std::uint16_t* pixels, int width, int height, 
   last_present_ = Clock::now();
 }
 
-// A canvas and buffers of the size the compositor gave the window, black.
-void WaylandWindow::FitCanvas() {
-  if (canvas_ && canvas_->w == width_ && canvas_->h == height_) return;
-  canvas_.reset(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_XRGB8888));
-  if (!canvas_) throw core::PlatformError("SDL_CreateRGBSurfaceWithFormat", SDL_GetError());
+// Buffers of the size the compositor gave the window, black, and a surface
+// over whichever of them is drawn on.
+void WaylandWindow::FitBuffers() {
+  if (buffers_ && buffers_->Width() == width_ && buffers_->Height() == height_) return;
+  canvas_.reset();
   buffers_.reset();
   buffers_.emplace(shm_.get(), width_, height_);
+  canvas_.reset(SDL_CreateRGBSurfaceWithFormatFrom(nullptr, width_, height_, 32, buffers_->Pitch(),
+                                                   SDL_PIXELFORMAT_XRGB8888));
+  if (!canvas_) throw core::PlatformError("SDL_CreateRGBSurfaceWithFormatFrom", SDL_GetError());
   damage_ = {0, 0, width_, height_};
 }
 
-// The canvas's damage goes to the compositor in a free buffer; with none free
-// soon, it waits for the next picture.
-void WaylandWindow::Show() {
-  wl_buffer* buffer = buffers_->TakeFree(*canvas_);
-  if (buffer == nullptr) {
-    PumpUntil([this] { return buffers_->AnyFree(); }, Clock::now() + kLongestFrameWait);
-    buffer = buffers_->TakeFree(*canvas_);
-    if (buffer == nullptr) return;
+// What changed of the picture, on a free buffer; false when nothing is to be
+// shown, or no buffer came free soon (the damage then waits for the next).
+bool WaylandWindow::Draw(const std::uint16_t* pixels, int width, int height, int pitch) {
+  PumpUntil([this] { return buffers_->AnyFree(); }, Clock::now() + kLongestFrameWait);
+  canvas_->pixels = buffers_->Choose();
+  if (canvas_->pixels == nullptr) return false;
+  if (!blit_.Fits(*canvas_, width, height)) {
+    blit_.Fit(*canvas_, width, height);  // black bars and all
+    damage_ = {0, 0, width_, height_};
   }
-  wl_surface_attach(surface_.get(), buffer, 0, 0);
+  damage_ = UnionOf(damage_, blit_.Draw(pixels, pitch, *canvas_));
+  buffers_->Drawn(damage_);
+  return damage_.w > 0 && damage_.h > 0;
+}
+
+void WaylandWindow::ShowBlack() {
+  FitBuffers();
+  if (buffers_->Choose() == nullptr) return;
+  buffers_->Drawn(damage_);
+  Show();
+}
+
+// The buffer drawn on goes to the compositor with its damage.
+void WaylandWindow::Show() {
+  wl_surface_attach(surface_.get(), buffers_->HandOver(), 0, 0);
   wl_surface_damage_buffer(surface_.get(), damage_.x, damage_.y, damage_.w, damage_.h);
   frame_.reset(wl_surface_frame(surface_.get()));
   wl_callback_add_listener(frame_.get(), &kFrameListener, this);

@@ -1,8 +1,8 @@
 #pragma once
 // The program's window on a Wayland compositor, presented without OpenGL: the
-// CPU scales each picture (SurfaceBlit) on to a canvas of the window's size,
-// and shared-memory buffers (wl_shm) take what changed to the compositor, at
-// most once per frame it shows (its frame callbacks). An xdg-shell toplevel,
+// CPU scales each picture (SurfaceBlit) on to one of two shared-memory buffers
+// (wl_shm) of the window's size, drawing only what changed, and hands it to
+// the compositor at most once per frame it shows (its frame callbacks). An xdg-shell toplevel,
 // titled, full screen on its output with the cursor hidden, or a normal
 // resizable window of the first size asked for. Keys come through xkbcommon as
 // the same virtual keys, auto-repeat and text as on SDL's window, and the
@@ -85,7 +85,9 @@ class WaylandWindow final : public Window {
   [[noreturn]] void RaiseLost(const char* operation) const;
   void RaiseListenerError();
 
-  void FitCanvas();
+  void FitBuffers();
+  bool Draw(const std::uint16_t* pixels, int width, int height, int pitch);
+  void ShowBlack();
   void Show();
 
   KeyEventQueue events_;
@@ -94,7 +96,7 @@ class WaylandWindow final : public Window {
   bool full_screen_;
   int width_, height_;       // as the compositor last configured the window
   bool configured_ = false;  // the first configure has come
-  SDL_Rect damage_{};        // of the canvas, not yet shown
+  SDL_Rect damage_{};        // of the window, not yet shown
 
   Owned<wl_display> display_;
   Owned<wl_registry> registry_;
@@ -108,7 +110,7 @@ class WaylandWindow final : public Window {
   Owned<xdg_surface> xdg_surface_;
   Owned<xdg_toplevel> toplevel_;
   Owned<wl_callback> frame_;  // until the compositor shows the last commit
-  Owned<SDL_Surface> canvas_;
+  Owned<SDL_Surface> canvas_;  // over the buffer drawn on (buffers_ owns the pixels)
   std::optional<ShmBuffers> buffers_;
   SurfaceBlit blit_;
   Clock::time_point last_present_{};
