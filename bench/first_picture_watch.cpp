@@ -45,8 +45,8 @@ int ChannelOf(unsigned long pixel, unsigned long mask) {
 
 bool ShowsCyan(Display* display, const Corner& region) {
   XImage* image = XGetImage(display, DefaultRootWindow(display), region.x, region.y,
-                            static_cast<unsigned>(region.width), static_cast<unsigned>(region.height),
-                            AllPlanes, ZPixmap);
+                            static_cast<unsigned>(region.width),
+                            static_cast<unsigned>(region.height), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   bool cyan = false;
   for (int y = 0; y < region.height && !cyan; ++y) {

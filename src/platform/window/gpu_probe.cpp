@@ -65,7 +65,9 @@ int WaitFor(pid_t child) {
 // rasteriser on the CPU, and the child (some 100 ms of loading OpenGL) is not
 // needed to say so.
 bool HasGpuDevice() {
-  for (const char* pattern : {"/dev/dri/card*", "/dev/dri/renderD*", "/dev/nvidia[0-9]*", "/dev/dxg"}) {
+  constexpr const char* kDevices[] = {"/dev/dri/card*", "/dev/dri/renderD*", "/dev/nvidia[0-9]*",
+                                      "/dev/dxg"};
+  for (const char* pattern : kDevices) {
     glob_t found{};
     const bool any = glob(pattern, GLOB_NOSORT, nullptr, &found) == 0 && found.gl_pathc > 0;
     globfree(&found);

@@ -24,7 +24,8 @@ using namespace std::chrono_literals;
 // A hidden window gets no frame callbacks: the program goes on at this pace.
 constexpr auto kLongestFrameWait = 100ms;
 // The pace when nothing changed and nothing was committed.
-constexpr auto kRefreshPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(1s) / 60;
+constexpr auto kRefreshPeriod =
+    std::chrono::duration_cast<std::chrono::steady_clock::duration>(1s) / 60;
 constexpr auto kConfigureWait = 5s;
 
 std::string DisplayName() {
@@ -40,7 +41,8 @@ int MillisecondsOf(std::chrono::steady_clock::duration wait) {
 template <typename Handle>
 Handle* Bound(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
               std::uint32_t offered, std::uint32_t wanted) {
-  return static_cast<Handle*>(wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
+  return static_cast<Handle*>(
+      wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
 }
 
 // libwayland finds a display by name in XDG_RUNTIME_DIR, and without one it
@@ -72,13 +74,15 @@ const wl_registry_listener WaylandWindow::kRegistryListener = {
     .global =
         [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
            std::uint32_t version) {
-          Safely(data, [&](WaylandWindow& window) { window.Bind(registry, name, interface, version); });
+          Safely(data,
+                 [&](WaylandWindow& window) { window.Bind(registry, name, interface, version); });
         },
     .global_remove = [](void*, wl_registry*, std::uint32_t) {},
 };
 
 const xdg_wm_base_listener WaylandWindow::kWmBaseListener = {
-    .ping = [](void*, xdg_wm_base* wm_base, std::uint32_t serial) { xdg_wm_base_pong(wm_base, serial); },
+    .ping = [](void*, xdg_wm_base* wm_base,
+               std::uint32_t serial) { xdg_wm_base_pong(wm_base, serial); },
 };
 
 const xdg_surface_listener WaylandWindow::kSurfaceListener = {
@@ -124,10 +128,8 @@ const wl_keyboard_listener WaylandWindow::kKeyboardListener = {
           close(fd);
         },
     .enter = [](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
-    .leave =
-        [](void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
-          WindowOf(data).keyboard_state_.StopRepeat();
-        },
+    .leave = [](void* data, wl_keyboard*, std::uint32_t,
+                wl_surface*) { WindowOf(data).keyboard_state_.StopRepeat(); },
     .key =
         [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
            std::uint32_t state) {
@@ -153,7 +155,8 @@ const wl_keyboard_listener WaylandWindow::kKeyboardListener = {
 // Over the full-screen window the pointer shows no cursor.
 const wl_pointer_listener WaylandWindow::kPointerListener = {
     .enter =
-        [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t, wl_fixed_t) {
+        [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t,
+           wl_fixed_t) {
           if (WindowOf(data).full_screen_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
         },
     .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
@@ -177,19 +180,24 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
       height_(shape.height),
       display_(Connect()) {
   if (!display_) {
-    throw core::PlatformError("wl_display_connect", "no Wayland display " + DisplayName() + " to open");
+    throw core::PlatformError("wl_display_connect",
+                              "no Wayland display " + DisplayName() + " to open");
   }
   registry_.reset(wl_display_get_registry(display_.get()));
   wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
   if (wl_display_roundtrip(display_.get()) < 0) RaiseLost("wl_display_roundtrip");
   RaiseListenerError();
-  for (const auto& [bound, name] : {std::pair<bool, const char*>{compositor_ != nullptr, "wl_compositor"},
-                                    {shm_ != nullptr, "wl_shm"}, {wm_base_ != nullptr, "xdg_wm_base"}}) {
-    if (!bound) throw core::PlatformError("wl_registry", std::string("the compositor offers no ") + name);
+  for (const auto& [bound, name] :
+       {std::pair<bool, const char*>{compositor_ != nullptr, "wl_compositor"},
+        {shm_ != nullptr, "wl_shm"},
+        {wm_base_ != nullptr, "xdg_wm_base"}}) {
+    if (!bound)
+      throw core::PlatformError("wl_registry", std::string("the compositor offers no ") + name);
   }
   OpenToplevel(shape);
   PumpUntil([this] { return configured_; }, Clock::now() + kConfigureWait);
-  if (!configured_) throw core::PlatformError("xdg_surface", "the compositor gave the window no size");
+  if (!configured_)
+    throw core::PlatformError("xdg_surface", "the compositor gave the window no size");
   ShowBlack();  // until the first picture
 }
 
@@ -198,7 +206,7 @@ WaylandWindow::~WaylandWindow() = default;
 void WaylandWindow::Bind(wl_registry* registry, std::uint32_t name, const char* interface,
                          std::uint32_t version) {
   const std::string_view offered(interface);
-  if (offered == wl_compositor_interface.name) {
+  if (offered == wl_compositor_interface.name && version >= 4) {  // 4: damage in buffer pixels
     compositor_.reset(Bound<wl_compositor>(registry, name, wl_compositor_interface, version, 4));
   } else if (offered == wl_shm_interface.name) {
     shm_.reset(Bound<wl_shm>(registry, name, wl_shm_interface, version, 1));

@@ -73,7 +73,8 @@ class WaylandWindow final : public Window {
   // outside libwayland.
   template <typename Work>
   static void Safely(void* data, Work&& work);
-  void Bind(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
+  void Bind(wl_registry* registry, std::uint32_t name, const char* interface,
+            std::uint32_t version);
   void OpenToplevel(const WindowShape& shape);
   void TakeSeat(std::uint32_t capabilities);
   void TakeKeymap(std::uint32_t format, int fd, std::uint32_t size);
@@ -109,7 +110,7 @@ class WaylandWindow final : public Window {
   Owned<wl_surface> surface_;
   Owned<xdg_surface> xdg_surface_;
   Owned<xdg_toplevel> toplevel_;
-  Owned<wl_callback> frame_;  // until the compositor shows the last commit
+  Owned<wl_callback> frame_;   // until the compositor shows the last commit
   Owned<SDL_Surface> canvas_;  // over the buffer drawn on (buffers_ owns the pixels)
   std::optional<ShmBuffers> buffers_;
   SurfaceBlit blit_;

@@ -23,10 +23,11 @@ XkbKeyboard::XkbKeyboard(KeyEventQueue& queue)
 }
 
 void XkbKeyboard::UseKeymap(std::string_view text) {
-  std::unique_ptr<xkb_keymap, Free> keymap(xkb_keymap_new_from_buffer(
-      context_.get(), text.data(), text.size(), XKB_KEYMAP_FORMAT_TEXT_V1,
-      XKB_KEYMAP_COMPILE_NO_FLAGS));
-  if (!keymap) throw core::PlatformError("xkb_keymap_new_from_buffer", "the keymap does not compile");
+  std::unique_ptr<xkb_keymap, Free> keymap(
+      xkb_keymap_new_from_buffer(context_.get(), text.data(), text.size(),
+                                 XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+  if (!keymap)
+    throw core::PlatformError("xkb_keymap_new_from_buffer", "the keymap does not compile");
   std::unique_ptr<xkb_state, Free> state(xkb_state_new(keymap.get()));
   if (!state) throw core::PlatformError("xkb_state_new", "no keyboard state");
   keymap_ = std::move(keymap);

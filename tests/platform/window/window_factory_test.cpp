@@ -56,11 +56,12 @@ constexpr const char* kSdlVideo = "SDL_InitSubSystem(SDL_INIT_VIDEO)";
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, OpenWindowChoice,
-    testing::Values(DisplayCase{"WaylandAlone", nullptr, kAbsentWayland, nullptr, "wl_display_connect"},
-                    DisplayCase{"WaylandAskedFor", "wayland", kAbsentWayland, kAbsentX, "wl_display_connect"},
-                    DisplayCase{"BothNamed", nullptr, kAbsentWayland, kAbsentX, kSdlVideo},
-                    DisplayCase{"XAlone", nullptr, nullptr, kAbsentX, kSdlVideo},
-                    DisplayCase{"X11AskedFor", "x11", kAbsentWayland, kAbsentX, kSdlVideo}),
+    testing::Values(
+        DisplayCase{"WaylandAlone", nullptr, kAbsentWayland, nullptr, "wl_display_connect"},
+        DisplayCase{"WaylandAskedFor", "wayland", kAbsentWayland, kAbsentX, "wl_display_connect"},
+        DisplayCase{"BothNamed", nullptr, kAbsentWayland, kAbsentX, kSdlVideo},
+        DisplayCase{"XAlone", nullptr, nullptr, kAbsentX, kSdlVideo},
+        DisplayCase{"X11AskedFor", "x11", kAbsentWayland, kAbsentX, kSdlVideo}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,7 +24,8 @@ std::string UsKeymapText() {
       xkb_context_new(XKB_CONTEXT_NO_FLAGS), xkb_context_unref);
   const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
   std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
-      xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS), xkb_keymap_unref);
+      xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS),
+      xkb_keymap_unref);
   if (!keymap) return {};
   std::unique_ptr<char, decltype(&std::free)> text(
       xkb_keymap_get_as_string(keymap.get(), XKB_KEYMAP_FORMAT_TEXT_V1), std::free);
@@ -71,13 +72,14 @@ class XkbKeyboardTest : public testing::Test {
 };
 
 TEST_F(XkbKeyboardTest, KeysBecomeVirtualKeysAndText) {
-  for (const std::uint32_t key : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_A}) {
+  for (const std::uint32_t key :
+       {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_A}) {
     Tap(key);
   }
-  EXPECT_EQ(Taken(), (std::vector<std::string>{"down 37 0", "up 37 0", "down 39 0", "up 39 0",
-                                               "down 38 0", "up 38 0", "down 40 0", "up 40 0",
-                                               "down 32 0", "press 32", "up 32 0", "down 27 0",
-                                               "press 27", "up 27 0", "press 97"}));
+  EXPECT_EQ(Taken(),
+            (std::vector<std::string>{"down 37 0", "up 37 0", "down 39 0", "up 39 0", "down 38 0",
+                                      "up 38 0", "down 40 0", "up 40 0", "down 32 0", "press 32",
+                                      "up 32 0", "down 27 0", "press 27", "up 27 0", "press 97"}));
 }
 
 TEST_F(XkbKeyboardTest, ModifiersGiveShiftBitsAndShapeTheText) {
