@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # CPU share of one core taken by a presenting program under a private Xvfb
-# session, from /proc (utime + stime of all its threads), after a warm-up:
-#   present_cpu.sh [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]
+# session, from /proc (utime + stime of all its threads), after a warm-up; with
+# -w the program is a client of weston nested in that session (Wayland):
+#   present_cpu.sh [-w] [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]
 # e.g. bench/present_cpu.sh -s 1280x720x24 build/tests/window_probe
 #      bench/present_cpu.sh build/bin/marionette
 #      bench/present_cpu.sh -p 2 build/bin/marionette   # Space twice: render mode 2
-# Prints the program's share, its thread count and the X server's share.
+#      bench/present_cpu.sh -w -s 640x480x24 build/bin/marionette
+# Prints the program's share, its thread count and resident memory, and the
+# X server's share.
 set -euo pipefail
-usage="usage: $0 [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]"
-screen=640x480x16 seconds=10 warmup=2 presses=0
-while getopts "s:t:p:" option; do
+usage="usage: $0 [-w] [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]"
+screen=640x480x16 seconds=10 warmup=2 presses=0 wayland=""
+while getopts "ws:t:p:" option; do
   case $option in
+    w) wayland=yes ;;
     s) screen=$OPTARG ;;
     t) seconds=$OPTARG ;;
     p) presses=$OPTARG ;;
@@ -21,14 +25,24 @@ shift $((OPTIND - 1))
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "$(dirname "$0")/../tests/e2e/xvfb_session.sh"
+# shellcheck source=tests/e2e/weston_session.sh
+source "$(dirname "$0")/../tests/e2e/weston_session.sh"
 xvfb_require_tools
+[ -z "$wayland" ] || weston_require
 
 # utime + stime in clock ticks (fields 14 and 15 after the command name).
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
 xvfb_start "$screen"
-xvfb_launch "$@"
-xvfb_wait_window Form1
+if [ -n "$wayland" ]; then
+  trap 'status=$?; weston_stop; xvfb__on_exit $status' EXIT
+  weston_start
+  xvfb_launch env -u DISPLAY WAYLAND_DISPLAY="$WESTON_DISPLAY" "$@"
+  sleep 1  # its window has no X11 window to wait for
+else
+  xvfb_launch "$@"
+  xvfb_wait_window Form1
+fi
 for ((press = 0; press < presses; ++press)); do
   xvfb_tap space
   sleep 0.2
@@ -44,9 +58,11 @@ program_after=$(cpu_ticks "$XVFB_PROGRAM_PID")
 server_after=$(cpu_ticks "$XVFB_SERVER_PID")
 end=$(date +%s.%N)
 threads=$(find "/proc/$XVFB_PROGRAM_PID/task" -mindepth 1 -maxdepth 1 | wc -l)
+resident_kb=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$XVFB_PROGRAM_PID/status")
 awk -v p=$((program_after - program_before)) -v s=$((server_after - server_before)) \
-    -v hz="$hz" -v start="$start" -v end="$end" -v threads="$threads" -v screen="$screen" 'BEGIN {
+    -v hz="$hz" -v start="$start" -v end="$end" -v threads="$threads" -v screen="$screen" \
+    -v kb="$resident_kb" -v on="${wayland:+ under weston}" 'BEGIN {
   wall = end - start
-  printf "screen %s: program %.1f%% of one core (%d threads), X server %.1f%%, over %.1f s\n",
-         screen, 100 * p / hz / wall, threads, 100 * s / hz / wall, wall
+  printf "screen %s%s: program %.1f%% of one core (%d threads, %.1f MB resident), X server %.1f%%, over %.1f s\n",
+         screen, on, 100 * p / hz / wall, threads, kb / 1024, 100 * s / hz / wall, wall
 }'

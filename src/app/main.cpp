@@ -5,7 +5,7 @@
 #include "app/command_line.h"
 #include "app/demo_options.h"
 #include "platform/window/executable_folder.h"
-#include "platform/window/sdl_window.h"
+#include "platform/window/window_factory.h"
 #include "shell/main_program.h"
 #include "shell/program_folder.h"
 
@@ -16,7 +16,7 @@ int RunDemo(const marionette::DemoOptions& options) {
                                  ? marionette::ProgramFolder(platform::ExecutableFolder())
                                  : options.data_dir;
   const platform::WindowShape shape{.full_screen = !options.windowed};
-  auto window = std::make_unique<platform::SdlWindow>(shape);
+  auto window = platform::OpenWindow(shape);
   return marionette::RunProgram(std::move(window), folder);
 }
 

@@ -9,6 +9,8 @@ program=$1
 tool=$2
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "${0%/*}/xvfb_session.sh"
+# shellcheck source=tests/e2e/demo_screen.sh
+source "${0%/*}/demo_screen.sh"
 xvfb_require_tools
 
 files=${MARIONETTE_E2E_FILES:-${program%/*}}
@@ -23,40 +25,8 @@ if [ "$files" != "${program%/*}" ]; then
   program=$XVFB_WORK/program/${program##*/}
 fi
 
-# Regions that stay the same from frame to frame while the character stands:
-# the sky above it, the ground below its feet, the help texts over the ground
-# and "FPS :" (the number changes).
-sky=640x120+0+20
-ground=640x80+0+300
-help=420x40+196+398
-fps_label=32x14+0+0
-# Around the character, for the skeleton's lines.
-figure=200x200+220+120
-
 "$tool" shot --dir "$files" --frames 3 --out "$XVFB_WORK/standing.png" ||
   xvfb_fail "no offscreen picture to compare with"
-
-# How many pixels of REGION differ between two pictures (a little fuzz for the
-# screen's 16-bit colours read back through xwd).
-differing_pixels() {
-  compare -metric AE -fuzz 3% "$1[$3]" "$2[$3]" null: 2>&1 || true
-}
-
-# Waits until REGION of the screen is the same as in PICTURE (default: the
-# offscreen one), or differs from it.
-wait_region() {
-  local region=$1 want=$2 wait=${3:-5} picture=${4:-$XVFB_WORK/standing.png} deadline count=""
-  deadline=$(xvfb__deadline "$wait")
-  while xvfb__before "$deadline"; do
-    xvfb_screenshot "$XVFB_WORK/screen.png"
-    count=$(differing_pixels "$XVFB_WORK/screen.png" "$picture" "$region")
-    if { [ "$want" = same ] && [ "$count" -eq 0 ]; } || { [ "$want" = different ] && [ "$count" -gt 100 ]; }; then
-      return 0
-    fi
-    sleep 0.05
-  done
-  xvfb_fail "region $region is not $want from ${picture##*/}: $count pixels differ"
-}
 
 # Holding an arrow turns or moves the character, and the camera aimed at it
 # turns: the ground seen below it changes. Once the key is up it stays.
@@ -71,24 +41,6 @@ check_arrow() {
   xvfb_screenshot "$XVFB_WORK/after.png"
   sleep 0.3
   wait_region "$ground" same 0.5 "$XVFB_WORK/after.png"
-}
-
-yellow_pixels() {
-  convert "$1" -crop "$figure" +repage -fuzz 20% -fill white -opaque yellow \
-    -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:
-}
-
-# The skeleton modes draw the bones as yellow lines, modulated by a light texel of the ground.
-wait_yellow() {
-  local deadline count=""
-  deadline=$(xvfb__deadline 5)
-  while xvfb__before "$deadline"; do
-    xvfb_screenshot "$XVFB_WORK/screen.png"
-    count=$(yellow_pixels "$XVFB_WORK/screen.png")
-    [ "$count" -ge 30 ] && return 0
-    sleep 0.05
-  done
-  xvfb_fail "no skeleton lines around the character after 5 s: $count yellow pixels"
 }
 
 expect_exit_within_a_second() {

@@ -1,22 +1,43 @@
 #!/usr/bin/env bash
-# The real SDL window under Xvfb, driven by real key events: window_probe
+# The real window under Xvfb, driven by real key events: window_probe
 # shows the held keys as colours and ends with status 0 on Escape or on the
-# window manager's close request.
-#   window_probe_test.sh PROBE keys       640x480 16-bit screen: keys, Escape, close
-#   window_probe_test.sh PROBE letterbox  1280x720 24-bit screen: scaled with black bars
+# window manager's close request. With "wayland" the probe's window is a
+# Wayland one, under weston nested in Xvfb (24-bit screens; no close request).
+#   window_probe_test.sh PROBE keys [wayland]       640x480 16-bit screen: keys, Escape, close
+#   window_probe_test.sh PROBE letterbox [wayland]  1280x720 24-bit screen: scaled with black bars
 set -euo pipefail
 probe=$1
 mode=$2
+wayland=${3:-}
 # shellcheck source=tests/e2e/xvfb_session.sh
 source "${0%/*}/xvfb_session.sh"
+# shellcheck source=tests/e2e/weston_session.sh
+source "${0%/*}/weston_session.sh"
 xvfb_require_tools
+[ -z "$wayland" ] || weston_require
 
 grey="132 130 132" black="0 0 0" red="255 0 0" green="0 255 0" blue="0 0 255"
 magenta="255 0 255" white="255 255 255"
 
+# Under weston the probe's window is no X11 window: its first picture tells it is up.
+start_session() {
+  if [ -n "$wayland" ]; then
+    xvfb_start "${1%x*}x24"
+    trap 'status=$?; weston_stop; xvfb__on_exit $status' EXIT
+    weston_start
+  else
+    xvfb_start "$1"
+  fi
+}
+
 start_probe() {
-  xvfb_launch "$probe"
-  xvfb_wait_window Form1
+  if [ -n "$wayland" ]; then
+    xvfb_launch env -u DISPLAY WAYLAND_DISPLAY="$WESTON_DISPLAY" "$probe"
+    xvfb_wait_colour 200 20 "$grey" 10  # inside the picture on either screen
+  else
+    xvfb_launch "$probe"
+    xvfb_wait_window Form1
+  fi
 }
 
 # A key held down shows at once and stays through auto-repeat (after 660 ms).
@@ -74,7 +95,7 @@ check_paced() {
 
 case $mode in
   keys)
-    xvfb_start 640x480x16
+    start_session 640x480x16
     start_probe
     check_no_opengl_loaded
     check_held_keys
@@ -82,6 +103,7 @@ case $mode in
     expect_clean_exit Escape
     xvfb_release Escape
     check_paced
+    [ -z "$wayland" ] || { echo "passed"; exit 0; }
     start_probe
     xvfb_wait_colour 20 20 "$grey"
     xvfb_close_window
@@ -89,7 +111,7 @@ case $mode in
     ;;
   letterbox)
     # 640x480 scaled by 1.5 to 960x720, centred: black bars 160 pixels wide.
-    xvfb_start 1280x720x24
+    start_session 1280x720x24
     start_probe
     xvfb_wait_colour 170 10 "$grey"
     xvfb_wait_colour 1110 710 "$grey"

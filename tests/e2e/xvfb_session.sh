@@ -18,6 +18,8 @@
 #                                    component within 12) at X, Y; the last screenshot
 #                                    is XVFB_WORK/screen.png
 #   xvfb_wait_exit [SECONDS]         waits for the program to end (XVFB_EXIT_STATUS)
+#   xvfb_expect_display_lost NAME    right after the program's display went away: it ends
+#                                    within a second, status 1, one line on stderr naming NAME
 #   xvfb_fail MESSAGE                reports, shows the program's output, exits 1
 #   xvfb_stop                        stops what this session started; also runs on exit
 #
@@ -172,6 +174,16 @@ xvfb_wait_exit() {
   XVFB_EXIT_STATUS=0
   wait "$XVFB_PROGRAM_PID" || XVFB_EXIT_STATUS=$?
   XVFB_PROGRAM_PID=""
+}
+
+xvfb_expect_display_lost() {
+  local name=$1 started=$EPOCHREALTIME err=$XVFB_WORK/program-err.log
+  xvfb_wait_exit 1
+  echo "display $name lost: status $XVFB_EXIT_STATUS after $(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }') s"
+  [ "$XVFB_EXIT_STATUS" -eq 1 ] || xvfb_fail "ended with status $XVFB_EXIT_STATUS, not 1"
+  [ "$(wc -l <"$err")" -eq 1 ] || xvfb_fail "wrote $(wc -l <"$err") lines on stderr, not one"
+  grep -q "^marionette: .*display $name\b" "$err" || xvfb_fail "the line does not name display $name"
+  cat "$err"
 }
 
 xvfb__stop_process() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <signal.h>
+#include <glob.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,13 +60,35 @@ int WaitFor(pid_t child) {
   return done == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// OpenGL on a GPU goes through a device of the kernel's: a DRM node for Mesa's
+// drivers, NVIDIA's own nodes, WSL's GPU. Without any, it can only be a
+// rasteriser on the CPU, and the child (some 100 ms of loading OpenGL) is not
+// needed to say so.
+bool HasGpuDevice() {
+  constexpr const char* kDevices[] = {"/dev/dri/card*", "/dev/dri/renderD*", "/dev/nvidia[0-9]*",
+                                      "/dev/dxg"};
+  for (const char* pattern : kDevices) {
+    glob_t found{};
+    const bool any = glob(pattern, GLOB_NOSORT, nullptr, &found) == 0 && found.gl_pathc > 0;
+    globfree(&found);
+    if (any) return true;
+  }
+  return false;
+}
+
+// The child's id, or 0 when the answer is known without one.
+pid_t StartChild() {
+  if (!HasGpuDevice()) return 0;
+  const pid_t child = fork();
+  if (child < 0) throw core::PlatformError("fork", std::strerror(errno));
+  // No exit handlers, destructors or stdio buffers of this process's copy run.
+  if (child == 0) _exit(AskTheDefaultRenderer());
+  return child;
+}
+
 }  // namespace
 
-GpuProbe::GpuProbe() : child_(fork()) {
-  if (child_ < 0) throw core::PlatformError("fork", std::strerror(errno));
-  // No exit handlers, destructors or stdio buffers of this process's copy run.
-  if (child_ == 0) _exit(AskTheDefaultRenderer());
-}
+GpuProbe::GpuProbe() : child_(StartChild()) {}
 
 GpuProbe::~GpuProbe() {
   if (child_ <= 0) return;

@@ -9,8 +9,9 @@ namespace platform {
 
 class GpuProbe {
  public:
-  // Starts the child. Must run before this process initialises SDL's video:
-  // the child opens a display connection of its own and must not share ours.
+  // Starts the child, unless the machine has no GPU device at all. Must run
+  // before this process initialises SDL's video: the child opens a display
+  // connection of its own and must not share ours.
   GpuProbe();
   // Ends and reaps a child whose answer was never asked for.
   ~GpuProbe();

@@ -10,6 +10,8 @@
 #include "core/utf8.h"
 #include "platform/window/sdl_key_map.h"
 #include "platform/window/virtual_keys.h"
+#include "platform/window/x11_full_screen.h"
+#include "platform/window/x_connection_loss.h"
 
 namespace platform {
 namespace {
@@ -56,11 +58,25 @@ std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window) {
          hz;
 }
 
-Uint32 WindowFlagsOf(const WindowShape& shape) {
+bool OnX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string_view(driver) == "x11";
+}
+
+// Full screen on X11 is a borderless window over the screen that asks the
+// window manager itself (x11_full_screen.h); elsewhere SDL's own.
+SDL_Window* CreateWindowOf(const WindowShape& shape) {
+  if (shape.full_screen && OnX11()) {
+    SDL_Rect screen{};
+    Check(SDL_GetDisplayBounds(0, &screen), "SDL_GetDisplayBounds");
+    return SDL_CreateWindow(shape.title.c_str(), screen.x, screen.y, screen.w, screen.h,
+                            SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  }
   const Uint32 placement = shape.full_screen
                                ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS
                                : SDL_WINDOW_RESIZABLE;
-  return placement | SDL_WINDOW_HIDDEN;
+  return SDL_CreateWindow(shape.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          shape.width, shape.height, placement | SDL_WINDOW_HIDDEN);
 }
 
 }  // namespace
@@ -80,6 +96,7 @@ SdlWindow::VideoSubsystem::VideoSubsystem() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)", kNoDisplay);
   }
+  if (OnX11()) LeaveWhenTheXConnectionBreaks();
 }
 
 SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
@@ -93,14 +110,12 @@ std::optional<GpuProbe> SdlWindow::StartGpuProbe() {
 }
 
 SdlWindow::SdlWindow(const WindowShape& shape)
-    : window_(Checked(SDL_CreateWindow(shape.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, shape.width, shape.height,
-                                       WindowFlagsOf(shape)),
-                      "SDL_CreateWindow")),
+    : window_(Checked(CreateWindowOf(shape), "SDL_CreateWindow")),
       refresh_period_(RefreshPeriodOf(window_.get())) {
   ChoosePresentation();
   // Shown only now: a renderer may have to make the window anew for its own
   // kind of drawing, and the window should appear once, in its final form.
+  if (shape.full_screen && OnX11()) AskForFullScreenBeforeMapping(window_.get());
   SDL_ShowWindow(window_.get());
   SDL_RaiseWindow(window_.get());
   if (shape.full_screen) Check(SDL_ShowCursor(SDL_DISABLE), "SDL_ShowCursor");

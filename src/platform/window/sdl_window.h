@@ -10,21 +10,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "platform/window/gpu_probe.h"
 #include "platform/window/surface_blit.h"
 #include "platform/window/window.h"
+#include "platform/window/window_shape.h"
 
 namespace platform {
-
-// How the window sits on the desktop.
-struct WindowShape {
-  std::string title = "Form1";
-  bool full_screen = true;  // borderless over the whole screen, cursor hidden
-  int width = 640;          // otherwise: a normal, resizable window of this first size
-  int height = 480;
-};
 
 class SdlWindow final : public Window {
  public:

@@ -73,6 +73,14 @@ SDL_Rect LetterboxOf(int picture_width, int picture_height, int screen_width, in
   return {(screen_width - width) / 2, (screen_height - height) / 2, width, height};
 }
 
+SDL_Rect UnionOf(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  SDL_Rect both;
+  SDL_UnionRect(&a, &b, &both);
+  return both;
+}
+
 bool SurfaceBlit::Supports(Uint32 format) {
   const int bytes = SDL_BYTESPERPIXEL(format);
   return SDL_ISPIXELFORMAT_PACKED(format) && (bytes == 2 || bytes == 4);

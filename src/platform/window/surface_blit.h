@@ -14,6 +14,9 @@ namespace platform {
 // The largest rectangle of the picture's aspect that fits the screen, centred.
 SDL_Rect LetterboxOf(int picture_width, int picture_height, int screen_width, int screen_height);
 
+// The smallest rectangle holding both; an empty one adds nothing.
+SDL_Rect UnionOf(const SDL_Rect& a, const SDL_Rect& b);
+
 class SurfaceBlit {
  public:
   // True for the packed 16- and 32-bit RGB formats (SDL_PIXELFORMAT_*).

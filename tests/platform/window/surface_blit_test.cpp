@@ -58,6 +58,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, Letterbox,
                                          LetterboxCase{321, 100, {94, 0, 133, 100}},
                                          LetterboxCase{320, 241, {0, 0, 320, 240}}));
 
+TEST(UnionOf, HoldsBothAndAnEmptyRectangleAddsNothing) {
+  const auto as_vector = [](const SDL_Rect& r) { return std::vector{r.x, r.y, r.w, r.h}; };
+  EXPECT_EQ(as_vector(UnionOf({10, 20, 5, 5}, {0, 30, 2, 10})), (std::vector{0, 20, 15, 20}));
+  EXPECT_EQ(as_vector(UnionOf({}, {3, 4, 5, 6})), (std::vector{3, 4, 5, 6}));
+  EXPECT_EQ(as_vector(UnionOf({3, 4, 5, 6}, {100, 100, 0, 0})), (std::vector{3, 4, 5, 6}));
+}
+
 // Every RGB565 value, one to one, on surfaces of the formats screens have.
 class SurfaceFormats : public testing::TestWithParam<Uint32> {};
 

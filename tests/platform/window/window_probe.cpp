@@ -1,4 +1,4 @@
-// Opens the real window and shows which keys are held, for the window test:
+// Opens the real window (as the demo does: X11 or Wayland) and shows which keys are held, for the window test:
 // the background is red with Left, green with Right, blue with Up (mixed when
 // several are held), white with Down, grey with none; the centre square turns
 // magenta / black at each Space key-down. Escape or a close request ends it
@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <vector>
 
-#include "platform/window/sdl_window.h"
+#include "platform/window/window_factory.h"
 #include "platform/window/virtual_keys.h"
 #include "library_allocations.h"
 
@@ -57,9 +58,9 @@ void Paint(std::vector<std::uint16_t>& picture, const HeldKeys& keys) {
 int main() {
   const LibraryAllocations library_allocations;
   try {
-    platform::SdlWindow window;
+    const std::unique_ptr<platform::Window> window = platform::OpenWindow();
     HeldKeys keys;
-    window.SetHandlers({
+    window->SetHandlers({
         [&](std::int16_t code, std::int16_t) { Track(keys, code, true); },
         [&](std::int16_t code, std::int16_t) { Track(keys, code, false); },
         [&](std::int16_t code) { keys.escape = keys.escape || code == VK_ESCAPE; },
@@ -69,12 +70,12 @@ int main() {
     long presents = 0;
     // Two hand-overs per frame, around the Present, as the demo's loop does.
     for (;;) {
-      window.DoEvents();
+      window->DoEvents();
       if (keys.escape) break;
       Paint(picture, keys);
-      window.Present(picture.data(), kWidth, kHeight, kWidth);
+      window->Present(picture.data(), kWidth, kHeight, kWidth);
       ++presents;
-      window.DoEvents();
+      window->DoEvents();
       if (keys.escape) break;
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;

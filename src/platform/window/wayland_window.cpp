@@ -1,0 +1,378 @@
+#include "platform/window/wayland_window.h"
+
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "core/errors.h"
+#include "platform/window/virtual_keys.h"
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A hidden window gets no frame callbacks: the program goes on at this pace.
+constexpr auto kLongestFrameWait = 100ms;
+// The pace when nothing changed and nothing was committed.
+constexpr auto kRefreshPeriod =
+    std::chrono::duration_cast<std::chrono::steady_clock::duration>(1s) / 60;
+constexpr auto kConfigureWait = 5s;
+
+std::string DisplayName() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  return name != nullptr ? name : "wayland-0";
+}
+
+int MillisecondsOf(std::chrono::steady_clock::duration wait) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  return static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000));
+}
+
+template <typename Handle>
+Handle* Bound(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
+              std::uint32_t offered, std::uint32_t wanted) {
+  return static_cast<Handle*>(
+      wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
+}
+
+// libwayland finds a display by name in XDG_RUNTIME_DIR, and without one it
+// prints a complaint of its own: say it here instead.
+wl_display* Connect() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  if ((name == nullptr || name[0] != '/') && std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    throw core::PlatformError("wl_display_connect", "no Wayland display " + DisplayName() +
+                                                        " to open: XDG_RUNTIME_DIR is not set");
+  }
+  return wl_display_connect(nullptr);
+}
+
+WaylandWindow& WindowOf(void* data) { return *static_cast<WaylandWindow*>(data); }
+
+}  // namespace
+
+template <typename Work>
+void WaylandWindow::Safely(void* data, Work&& work) {
+  WaylandWindow& window = WindowOf(data);
+  try {
+    work(window);
+  } catch (...) {
+    if (!window.listener_error_) window.listener_error_ = std::current_exception();
+  }
+}
+
+const wl_registry_listener WaylandWindow::kRegistryListener = {
+    .global =
+        [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+           std::uint32_t version) {
+          Safely(data,
+                 [&](WaylandWindow& window) { window.Bind(registry, name, interface, version); });
+        },
+    .global_remove = [](void*, wl_registry*, std::uint32_t) {},
+};
+
+const xdg_wm_base_listener WaylandWindow::kWmBaseListener = {
+    .ping = [](void*, xdg_wm_base* wm_base,
+               std::uint32_t serial) { xdg_wm_base_pong(wm_base, serial); },
+};
+
+const xdg_surface_listener WaylandWindow::kSurfaceListener = {
+    .configure =
+        [](void* data, xdg_surface* surface, std::uint32_t serial) {
+          xdg_surface_ack_configure(surface, serial);
+          WindowOf(data).configured_ = true;
+        },
+};
+
+// A size of 0 leaves the choice to the window: it keeps the one it has.
+const xdg_toplevel_listener WaylandWindow::kToplevelListener = {
+    .configure =
+        [](void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*) {
+          WaylandWindow& window = WindowOf(data);
+          if (width > 0 && height > 0) {
+            window.width_ = width;
+            window.height_ = height;
+          }
+        },
+    .close =
+        [](void* data, xdg_toplevel*) {
+          Safely(data, [](WaylandWindow& window) {
+            window.events_.push_back({KeyEvent::Kind::kPress, VK_ESCAPE});
+          });
+        },
+    .configure_bounds = nullptr,  // none of these: xdg_wm_base is bound at version 1
+    .wm_capabilities = nullptr,
+};
+
+const wl_seat_listener WaylandWindow::kSeatListener = {
+    .capabilities =
+        [](void* data, wl_seat*, std::uint32_t capabilities) {
+          Safely(data, [&](WaylandWindow& window) { window.TakeSeat(capabilities); });
+        },
+    .name = [](void*, wl_seat*, const char*) {},
+};
+
+const wl_keyboard_listener WaylandWindow::kKeyboardListener = {
+    .keymap =
+        [](void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size) {
+          Safely(data, [&](WaylandWindow& window) { window.TakeKeymap(format, fd, size); });
+          close(fd);
+        },
+    .enter = [](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
+    .leave = [](void* data, wl_keyboard*, std::uint32_t,
+                wl_surface*) { WindowOf(data).keyboard_state_.StopRepeat(); },
+    .key =
+        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+           std::uint32_t state) {
+          Safely(data, [&](WaylandWindow& window) {
+            if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
+              window.keyboard_state_.Press(key, Clock::now());
+            } else {
+              window.keyboard_state_.Release(key);
+            }
+          });
+        },
+    .modifiers =
+        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+           std::uint32_t locked, std::uint32_t group) {
+          WindowOf(data).keyboard_state_.UpdateModifiers(depressed, latched, locked, group);
+        },
+    .repeat_info =
+        [](void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+          WindowOf(data).keyboard_state_.SetRepeat(rate, std::chrono::milliseconds(delay));
+        },
+};
+
+// Over the full-screen window the pointer shows no cursor.
+const wl_pointer_listener WaylandWindow::kPointerListener = {
+    .enter =
+        [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t,
+           wl_fixed_t) {
+          if (WindowOf(data).full_screen_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+        },
+    .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+    .motion = [](void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) {},
+    .button = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {},
+    .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+    .frame = nullptr,  // none of these: the seat is bound at version 4
+    .axis_source = nullptr,
+    .axis_stop = nullptr,
+    .axis_discrete = nullptr,
+    .axis_value120 = nullptr,
+};
+
+const wl_callback_listener WaylandWindow::kFrameListener = {
+    .done = [](void* data, wl_callback*, std::uint32_t) { WindowOf(data).frame_.reset(); },
+};
+
+WaylandWindow::WaylandWindow(const WindowShape& shape)
+    : full_screen_(shape.full_screen),
+      width_(shape.width),
+      height_(shape.height),
+      display_(Connect()) {
+  if (!display_) {
+    throw core::PlatformError("wl_display_connect",
+                              "no Wayland display " + DisplayName() + " to open");
+  }
+  registry_.reset(wl_display_get_registry(display_.get()));
+  wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
+  if (wl_display_roundtrip(display_.get()) < 0) RaiseLost("wl_display_roundtrip");
+  RaiseListenerError();
+  for (const auto& [bound, name] :
+       {std::pair<bool, const char*>{compositor_ != nullptr, "wl_compositor"},
+        {shm_ != nullptr, "wl_shm"},
+        {wm_base_ != nullptr, "xdg_wm_base"}}) {
+    if (!bound)
+      throw core::PlatformError("wl_registry", std::string("the compositor offers no ") + name);
+  }
+  OpenToplevel(shape);
+  PumpUntil([this] { return configured_; }, Clock::now() + kConfigureWait);
+  if (!configured_)
+    throw core::PlatformError("xdg_surface", "the compositor gave the window no size");
+  ShowBlack();  // until the first picture
+}
+
+WaylandWindow::~WaylandWindow() = default;
+
+void WaylandWindow::Bind(wl_registry* registry, std::uint32_t name, const char* interface,
+                         std::uint32_t version) {
+  const std::string_view offered(interface);
+  if (offered == wl_compositor_interface.name && version >= 4) {  // 4: damage in buffer pixels
+    compositor_.reset(Bound<wl_compositor>(registry, name, wl_compositor_interface, version, 4));
+  } else if (offered == wl_shm_interface.name) {
+    shm_.reset(Bound<wl_shm>(registry, name, wl_shm_interface, version, 1));
+  } else if (offered == xdg_wm_base_interface.name) {
+    wm_base_.reset(Bound<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 1));
+    xdg_wm_base_add_listener(wm_base_.get(), &kWmBaseListener, this);
+  } else if (offered == wl_seat_interface.name && !seat_) {
+    // Version 4 has the keyboard's repeat rate and no pointer events we need not answer.
+    seat_.reset(Bound<wl_seat>(registry, name, wl_seat_interface, version, 4));
+    wl_seat_add_listener(seat_.get(), &kSeatListener, this);
+  }
+}
+
+// The first commit carries no picture: the compositor answers with the size.
+void WaylandWindow::OpenToplevel(const WindowShape& shape) {
+  surface_.reset(wl_compositor_create_surface(compositor_.get()));
+  xdg_surface_.reset(xdg_wm_base_get_xdg_surface(wm_base_.get(), surface_.get()));
+  xdg_surface_add_listener(xdg_surface_.get(), &kSurfaceListener, this);
+  toplevel_.reset(xdg_surface_get_toplevel(xdg_surface_.get()));
+  xdg_toplevel_add_listener(toplevel_.get(), &kToplevelListener, this);
+  xdg_toplevel_set_title(toplevel_.get(), shape.title.c_str());
+  xdg_toplevel_set_app_id(toplevel_.get(), "marionette");
+  if (shape.full_screen) xdg_toplevel_set_fullscreen(toplevel_.get(), nullptr);
+  wl_surface_commit(surface_.get());
+}
+
+void WaylandWindow::TakeSeat(std::uint32_t capabilities) {
+  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && !keyboard_) {
+    keyboard_.reset(wl_seat_get_keyboard(seat_.get()));
+    wl_keyboard_add_listener(keyboard_.get(), &kKeyboardListener, this);
+  }
+  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && !pointer_) {
+    pointer_.reset(wl_seat_get_pointer(seat_.get()));
+    wl_pointer_add_listener(pointer_.get(), &kPointerListener, this);
+  }
+}
+
+void WaylandWindow::TakeKeymap(std::uint32_t format, int fd, std::uint32_t size) {
+  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || size == 0) return;
+  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (text == MAP_FAILED) throw core::PlatformError("mmap", std::strerror(errno));
+  try {
+    // The text ends with its terminating zero.
+    keyboard_state_.UseKeymap(std::string_view(static_cast<const char*>(text), size - 1));
+  } catch (...) {
+    munmap(text, size);
+    throw;
+  }
+  munmap(text, size);
+}
+
+void WaylandWindow::Pump(Clock::duration wait) {
+  wl_display* display = display_.get();
+  while (wl_display_prepare_read(display) != 0) {
+    if (wl_display_dispatch_pending(display) < 0) RaiseLost("wl_display_dispatch_pending");
+  }
+  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+    wl_display_cancel_read(display);
+    RaiseLost("wl_display_flush");
+  }
+  pollfd ready{wl_display_get_fd(display), POLLIN, 0};
+  if (poll(&ready, 1, MillisecondsOf(wait)) > 0) {
+    if (wl_display_read_events(display) < 0) RaiseLost("wl_display_read_events");
+  } else {
+    wl_display_cancel_read(display);
+  }
+  if (wl_display_dispatch_pending(display) < 0) RaiseLost("wl_display_dispatch_pending");
+  RaiseListenerError();
+}
+
+void WaylandWindow::RaiseListenerError() {
+  if (listener_error_) std::rethrow_exception(std::exchange(listener_error_, nullptr));
+}
+
+template <typename Done>
+void WaylandWindow::PumpUntil(Done done, Clock::time_point deadline) {
+  while (!done()) {
+    const Clock::duration left = deadline - Clock::now();
+    if (left <= Clock::duration{}) return;
+    Pump(left);
+  }
+}
+
+void WaylandWindow::RaiseLost(const char* operation) const {
+  const int error = wl_display_get_error(display_.get());
+  throw core::PlatformError(operation, "lost the display " + DisplayName() + ": " +
+                                           std::strerror(error != 0 ? error : EPIPE));
+}
+
+void WaylandWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch) {
+  CheckPictureLayout(width, height, pitch);
+  // The compositor showed the last commit (or the window is hidden).
+  PumpUntil([this] { return !frame_; }, Clock::now() + kLongestFrameWait);
+  FitBuffers();
+  if (Draw(pixels, width, height, pitch)) {
+    Show();
+  } else {
+    std::this_thread::sleep_until(last_present_ + kRefreshPeriod);
+  }
+  last_present_ = Clock::now();
+}
+
+// Buffers of the size the compositor gave the window, black, and a surface
+// over whichever of them is drawn on.
+void WaylandWindow::FitBuffers() {
+  if (buffers_ && buffers_->Width() == width_ && buffers_->Height() == height_) return;
+  canvas_.reset();
+  buffers_.reset();
+  buffers_.emplace(shm_.get(), width_, height_);
+  canvas_.reset(SDL_CreateRGBSurfaceWithFormatFrom(nullptr, width_, height_, 32, buffers_->Pitch(),
+                                                   SDL_PIXELFORMAT_XRGB8888));
+  if (!canvas_) throw core::PlatformError("SDL_CreateRGBSurfaceWithFormatFrom", SDL_GetError());
+  damage_ = {0, 0, width_, height_};
+}
+
+// What changed of the picture, on a free buffer; false when nothing is to be
+// shown, or no buffer came free soon (the damage then waits for the next).
+bool WaylandWindow::Draw(const std::uint16_t* pixels, int width, int height, int pitch) {
+  PumpUntil([this] { return buffers_->AnyFree(); }, Clock::now() + kLongestFrameWait);
+  canvas_->pixels = buffers_->Choose();
+  if (canvas_->pixels == nullptr) return false;
+  if (!blit_.Fits(*canvas_, width, height)) {
+    blit_.Fit(*canvas_, width, height);  // black bars and all
+    damage_ = {0, 0, width_, height_};
+  }
+  damage_ = UnionOf(damage_, blit_.Draw(pixels, pitch, *canvas_));
+  buffers_->Drawn(damage_);
+  return damage_.w > 0 && damage_.h > 0;
+}
+
+void WaylandWindow::ShowBlack() {
+  FitBuffers();
+  if (buffers_->Choose() == nullptr) return;
+  buffers_->Drawn(damage_);
+  Show();
+}
+
+// The buffer drawn on goes to the compositor with its damage.
+void WaylandWindow::Show() {
+  wl_surface_attach(surface_.get(), buffers_->HandOver(), 0, 0);
+  wl_surface_damage_buffer(surface_.get(), damage_.x, damage_.y, damage_.w, damage_.h);
+  frame_.reset(wl_surface_frame(surface_.get()));
+  wl_callback_add_listener(frame_.get(), &kFrameListener, this);
+  wl_surface_commit(surface_.get());
+  damage_ = {};
+  if (wl_display_flush(display_.get()) < 0 && errno != EAGAIN) RaiseLost("wl_display_flush");
+}
+
+void WaylandWindow::DoEvents() {
+  Pump(Clock::duration{});
+  keyboard_state_.Repeat(Clock::now());
+  while (!events_.empty()) {
+    const KeyEvent event = events_.front();
+    events_.pop_front();  // first: a handler that throws leaves only the rest pending
+    switch (event.kind) {
+      case KeyEvent::Kind::kDown:
+        SendKeyDown(event.code, event.shift);
+        break;
+      case KeyEvent::Kind::kUp:
+        SendKeyUp(event.code, event.shift);
+        break;
+      case KeyEvent::Kind::kPress:
+        SendKeyPress(event.code);
+        break;
+    }
+  }
+}
+
+}  // namespace platform

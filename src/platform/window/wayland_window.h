@@ -1,0 +1,120 @@
+#pragma once
+// The program's window on a Wayland compositor, presented without OpenGL: the
+// CPU scales each picture (SurfaceBlit) on to one of two shared-memory buffers
+// (wl_shm) of the window's size, drawing only what changed, and hands it to
+// the compositor at most once per frame it shows (its frame callbacks). An xdg-shell toplevel,
+// titled, full screen on its output with the cursor hidden, or a normal
+// resizable window of the first size asked for. Keys come through xkbcommon as
+// the same virtual keys, auto-repeat and text as on SDL's window, and the
+// compositor's close request as KeyPress(27). A broken connection to the
+// compositor raises core::PlatformError naming the display.
+#include <SDL.h>
+#include <wayland-client.h>
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "platform/window/key_events.h"
+#include "platform/window/shm_buffers.h"
+#include "platform/window/surface_blit.h"
+#include "platform/window/window.h"
+#include "platform/window/window_shape.h"
+#include "platform/window/xkb_keyboard.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace platform {
+
+class WaylandWindow final : public Window {
+ public:
+  // Connects to the compositor of WAYLAND_DISPLAY, opens the window and waits
+  // until the compositor has given it its size. Raises core::PlatformError.
+  explicit WaylandWindow(const WindowShape& shape = {});
+  ~WaylandWindow() override;
+  WaylandWindow(const WaylandWindow&) = delete;
+  WaylandWindow& operator=(const WaylandWindow&) = delete;
+
+  void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+  void DoEvents() override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  // libwayland's destructors are inline functions of its headers.
+  struct Destroy {
+    void operator()(wl_display* display) const { wl_display_disconnect(display); }
+    void operator()(wl_registry* registry) const { wl_registry_destroy(registry); }
+    void operator()(wl_compositor* compositor) const { wl_compositor_destroy(compositor); }
+    void operator()(wl_shm* shm) const { wl_shm_destroy(shm); }
+    void operator()(xdg_wm_base* wm_base) const { xdg_wm_base_destroy(wm_base); }
+    void operator()(wl_seat* seat) const { wl_seat_destroy(seat); }
+    void operator()(wl_keyboard* keyboard) const { wl_keyboard_destroy(keyboard); }
+    void operator()(wl_pointer* pointer) const { wl_pointer_destroy(pointer); }
+    void operator()(wl_surface* surface) const { wl_surface_destroy(surface); }
+    void operator()(xdg_surface* surface) const { xdg_surface_destroy(surface); }
+    void operator()(xdg_toplevel* toplevel) const { xdg_toplevel_destroy(toplevel); }
+    void operator()(wl_callback* callback) const { wl_callback_destroy(callback); }
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+  template <typename Handle>
+  using Owned = std::unique_ptr<Handle, Destroy>;
+
+  static const wl_registry_listener kRegistryListener;
+  static const xdg_wm_base_listener kWmBaseListener;
+  static const xdg_surface_listener kSurfaceListener;
+  static const xdg_toplevel_listener kToplevelListener;
+  static const wl_seat_listener kSeatListener;
+  static const wl_keyboard_listener kKeyboardListener;
+  static const wl_pointer_listener kPointerListener;
+  static const wl_callback_listener kFrameListener;
+
+  // Runs a listener's work; what it throws is raised after the dispatch,
+  // outside libwayland.
+  template <typename Work>
+  static void Safely(void* data, Work&& work);
+  void Bind(wl_registry* registry, std::uint32_t name, const char* interface,
+            std::uint32_t version);
+  void OpenToplevel(const WindowShape& shape);
+  void TakeSeat(std::uint32_t capabilities);
+  void TakeKeymap(std::uint32_t format, int fd, std::uint32_t size);
+
+  // Reads and dispatches what the compositor sent, waiting at most `wait` for it.
+  void Pump(Clock::duration wait);
+  template <typename Done>
+  void PumpUntil(Done done, Clock::time_point deadline);
+  [[noreturn]] void RaiseLost(const char* operation) const;
+  void RaiseListenerError();
+
+  void FitBuffers();
+  bool Draw(const std::uint16_t* pixels, int width, int height, int pitch);
+  void ShowBlack();
+  void Show();
+
+  KeyEventQueue events_;
+  XkbKeyboard keyboard_state_{events_};
+  std::exception_ptr listener_error_;
+  bool full_screen_;
+  int width_, height_;       // as the compositor last configured the window
+  bool configured_ = false;  // the first configure has come
+  SDL_Rect damage_{};        // of the window, not yet shown
+
+  Owned<wl_display> display_;
+  Owned<wl_registry> registry_;
+  Owned<wl_compositor> compositor_;
+  Owned<wl_shm> shm_;
+  Owned<xdg_wm_base> wm_base_;
+  Owned<wl_seat> seat_;
+  Owned<wl_keyboard> keyboard_;
+  Owned<wl_pointer> pointer_;
+  Owned<wl_surface> surface_;
+  Owned<xdg_surface> xdg_surface_;
+  Owned<xdg_toplevel> toplevel_;
+  Owned<wl_callback> frame_;   // until the compositor shows the last commit
+  Owned<SDL_Surface> canvas_;  // over the buffer drawn on (buffers_ owns the pixels)
+  std::optional<ShmBuffers> buffers_;
+  SurfaceBlit blit_;
+  Clock::time_point last_present_{};
+};
+
+}  // namespace platform
