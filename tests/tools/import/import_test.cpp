@@ -18,6 +18,7 @@
 #include "model/split_tex_coords.h"
 #include "node_motion.h"
 #include "run_tool.h"
+#include "temp_folder.h"
 
 namespace marionette::testing {
 namespace {
@@ -39,20 +40,7 @@ std::vector<glm::dquat> Swing(int frames, double amplitude, const glm::dvec3& ax
   return keys;
 }
 
-class Folder {
- public:
-  Folder() {
-    char name[] = "/tmp/marionette-import-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-ToolRun Import(GltfFixture& fixture, const Folder& folder, const std::vector<std::string>& options = {}) {
+ToolRun Import(GltfFixture& fixture, const TempFolder& folder, const std::vector<std::string>& options = {}) {
   fixture.Write(folder / "figure.glb");
   std::vector<std::string> args{"import", folder / "figure.glb", "--out", folder / "out"};
   args.insert(args.end(), options.begin(), options.end());
@@ -150,7 +138,7 @@ class ImportAccepts : public ::testing::TestWithParam<Accepted> {};
 
 TEST_P(ImportAccepts, PassesCheckAndMovesAsTheGltfAtWholeFrames) {
   GltfFixture fixture = GetParam().make();
-  const Folder folder;
+  const TempFolder folder;
   const ToolRun run = Import(fixture, folder, GetParam().options);
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
@@ -168,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Import, NumbersTheAnimationsInFileOrderWithThePlayedOneSecond) {
   GltfFixture fixture = Figure();
-  const Folder folder;
+  const TempFolder folder;
   ASSERT_EQ(Import(fixture, folder, {"--play", "walk"}).status, 0);
   const std::string file = folder / "out/heros.ani";
   EXPECT_LT(WorstPoseError(fixture, 1, 0, file, 1, kMetres), kTolerance);  // idle, then walk
@@ -179,7 +167,7 @@ TEST(Import, NumbersTheAnimationsInFileOrderWithThePlayedOneSecond) {
 
 TEST(Import, UnitScalesTheFigure) {
   GltfFixture fixture = Chain();
-  const Folder folder;
+  const TempFolder folder;
   ASSERT_EQ(Import(fixture, folder, {"--unit", "0.01"}).status, 0);
   EXPECT_LT(WorstPoseError(fixture, 0, 0, folder / "out/heros.ani", 2, 0.01), kTolerance);
 }
@@ -189,7 +177,7 @@ TEST(Import, UnitScalesTheFigure) {
 // bones without a picture, in its vertex colour.
 TEST(Import, EveryPartShowsItsOwnPicture) {
   GltfFixture fixture = Figure();
-  const Folder folder;
+  const TempFolder folder;
   ASSERT_EQ(Import(fixture, folder).status, 0);
   ResetProgramState();
   PlayStates[kCharacterSlot] = LoadModel(folder / "out/heros.ani", kCharacterSlot);
@@ -257,7 +245,7 @@ TEST(Import, FacesOutwardAsOurCharactersDo) {
   const int ours = outward(Models[kCharacterSlot].Meshes[3]);
   ASSERT_NE(ours, 0);
   GltfFixture fixture = Chain();
-  const Folder folder;
+  const TempFolder folder;
   ASSERT_EQ(Import(fixture, folder).status, 0);
   LoadModel(folder / "out/heros.ani", kCharacterSlot);
   for (std::int16_t mesh = 1; mesh <= 4; ++mesh) EXPECT_EQ(outward(Models[kCharacterSlot].Meshes[mesh]), ours) << mesh;
@@ -274,7 +262,7 @@ class ImportRefuses : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(ImportRefuses, WithOneLineNamingTheCauseAndTheNode) {
   GltfFixture fixture = GetParam().make();
-  const Folder folder;
+  const TempFolder folder;
   const ToolRun run = Import(fixture, folder);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
@@ -333,7 +321,7 @@ struct NotGltf {
 class ImportNotGltf : public ::testing::TestWithParam<NotGltf> {};
 
 TEST_P(ImportNotGltf, IsRefusedInOneLineNamingTheFile) {
-  const Folder folder;
+  const TempFolder folder;
   std::FILE* file = std::fopen((folder / "figure.glb").c_str(), "w");
   std::fputs(GetParam().content, file);
   std::fclose(file);
@@ -354,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Import, KeepsAMovingRootInPlaceWithAWarning) {
   GltfFixture fixture = Chain();
   fixture.Translations(0, 0, {{0, 1, 0}, {0.5, 1, 0}, {1, 1, 0}});
-  const Folder folder;
+  const TempFolder folder;
   const ToolRun run = Import(fixture, folder);
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.errors.find("\"base\": the root moves; its translation was dropped"), std::string::npos) << run.errors;

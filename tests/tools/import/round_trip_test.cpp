@@ -13,24 +13,12 @@
 #include "imported_poses.h"
 #include "render/character_transforms.h"
 #include "run_tool.h"
+#include "temp_folder.h"
 
 namespace marionette::testing {
 namespace {
 
 constexpr double kTolerance = 2e-3;  // of the figure's height
-
-class Folder {
- public:
-  Folder() {
-    char name[] = "/tmp/marionette-round-trip-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 void RunOk(const std::vector<std::string>& args) {
   const ToolRun run = RunTool(MARIONETTE_TOOL, args);
@@ -95,7 +83,7 @@ double Height(const Pose& pose) {
 }
 
 TEST(RoundTrip, ImportAfterExportGivesBackOurCharactersPoses) {
-  const Folder folder;
+  const TempFolder folder;
   const std::string ours = std::string(MARIONETTE_BIN_DIR) + "/heros.ani";
   RunOk({"export", ours, "--out", folder / "ours.glb"});
   RunOk({"import", folder / "ours.glb", "--out", folder / "back"});
@@ -140,7 +128,7 @@ GltfFixture Chain() {
 
 TEST(RoundTrip, ExportAfterImportKeepsAFixturesPoses) {
   GltfFixture fixture = Chain();
-  const Folder folder;
+  const TempFolder folder;
   fixture.Write(folder / "chain.glb");
   RunOk({"import", folder / "chain.glb", "--out", folder / "imported"});
   RunOk({"export", folder / "imported/heros.ani", "--out", folder / "again.glb", "--anim", "2"});
