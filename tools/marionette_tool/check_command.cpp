@@ -140,15 +140,18 @@ std::vector<std::string> FindProblems(const ModelRecord& model) {
   return problems;
 }
 
-int RunCheck(const std::string& file) {
-  std::vector<std::string> problems;
+std::vector<std::string> ProblemsOfFile(const std::string& file) {
   try {
-    ResetProgramState();
     LoadModel(file, kCharacterSlot);
-    problems = FindProblems(Models[kCharacterSlot]);
+    return FindProblems(Models[kCharacterSlot]);
   } catch (const core::FileError& error) {
-    problems.push_back(error.what());
+    return {error.what()};
   }
+}
+
+int RunCheck(const std::string& file) {
+  ResetProgramState();
+  const std::vector<std::string> problems = ProblemsOfFile(file);
   for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
   if (problems.empty()) std::printf("%s: no problems\n", file.c_str());
   return problems.empty() ? 0 : 1;
