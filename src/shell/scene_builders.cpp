@@ -24,6 +24,10 @@ void LoadBodyTextures() {
   BodyTextures[1] = CreateTexture(ProgramFile(kHeadPicture), 0, 0, 0);
   BodyTextures[2] = CreateTexture(ProgramFile(kSkinPicture), 0, 0, 0);
   BodyTextures[3] = CreateTexture(ProgramFile(kFootPicture), 0, 0, 0);
+  SetPartTextures();
+}
+
+void SetPartTextures() {
   for (std::int16_t part = 1; part <= 12; ++part) PartTexture[part] = 2;
   PartTexture[2] = 1;
   PartTexture[7] = 3;
