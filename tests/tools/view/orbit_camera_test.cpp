@@ -126,5 +126,39 @@ TEST(OrbitCamera, TheProjectionKeepsPixelsSquare) {
   }
 }
 
+// Seen level from the start, a figure standing at the target fills two thirds
+// of the view's height; in a narrow view its width fills two thirds across.
+TEST(OrbitCamera, TheStartingViewShowsTheFigureTwoThirdsHigh) {
+  const Bounds tall{{0, 30, 0}, 32, 60, 20};
+  OrbitCamera camera = StartingCamera(tall, 16.0 / 9);
+  camera.pitch = 0;
+  const ScreenPoint top = Shown(camera, {0, 60, 0}), bottom = Shown(camera, {0, 0, 0});
+  EXPECT_NEAR(bottom.y - top.y, kHeight * 2.0 / 3, 0.5);
+  camera = StartingCamera(tall, 0.25);
+  camera.pitch = 0;
+  const ScreenPoint left = Shown(camera, {10, 30, 0}, 180, kHeight), right = Shown(camera, {-10, 30, 0}, 180, kHeight);
+  EXPECT_NEAR(std::abs(right.x - left.x), 180 * 2.0 / 3, 0.5);
+}
+
+TEST(OrbitCamera, TheFigureBoxHoldsEveryPlacedVertex) {
+  D3DMATRIX moved;
+  DxRoot().IdentityMatrix(moved);
+  moved._41 = 10, moved._42 = 1, moved._43 = -2;
+  D3DLVERTEX vertices[3];
+  vertices[0].x = -1, vertices[0].y = 0, vertices[0].z = 0;
+  vertices[1].x = 3, vertices[1].y = 8, vertices[1].z = 1;
+  vertices[2].x = 0, vertices[2].y = 2, vertices[2].z = -5;
+  FigureBox box;
+  EXPECT_EQ(box.Result().radius, 0);
+  box.Add(moved, vertices, 3);
+  const Bounds bounds = box.Result();
+  EXPECT_FLOAT_EQ(bounds.centre.x, 11);
+  EXPECT_FLOAT_EQ(bounds.centre.y, 5);
+  EXPECT_FLOAT_EQ(bounds.centre.z, -4);
+  EXPECT_DOUBLE_EQ(bounds.height, 8);
+  EXPECT_DOUBLE_EQ(bounds.width, 6);
+  EXPECT_NEAR(bounds.radius, std::sqrt(4.0 + 16 + 9), 1e-6);
+}
+
 }  // namespace
 }  // namespace marionette::tool

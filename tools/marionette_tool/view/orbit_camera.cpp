@@ -52,10 +52,32 @@ void Frame(OrbitCamera& camera, const Bounds& bounds, double aspect) {
 }
 
 OrbitCamera StartingCamera(const Bounds& bounds, double aspect) {
+  constexpr double kShare = 2.0 / 3;
   OrbitCamera camera;
   camera.pitch = 0.2;
-  Frame(camera, bounds, aspect);
+  camera.target = bounds.centre;
+  const double extent = std::max(bounds.height, bounds.width / std::max(aspect, 1e-6));
+  camera.distance = std::clamp(extent / (kShare * 2 * std::tan(kFieldOfView / 2)), kNearestDistance,
+                               kFarthestDistance);
   return camera;
+}
+
+void FigureBox::Add(const D3DMATRIX& m, const D3DLVERTEX* vertices, int count) {
+  for (int i = 0; i < count; ++i) {
+    const D3DLVERTEX& v = vertices[i];
+    const float x = v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41;
+    const float y = v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42;
+    const float z = v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43;
+    low_ = {std::min(low_.x, x), std::min(low_.y, y), std::min(low_.z, z)};
+    high_ = {std::max(high_.x, x), std::max(high_.y, y), std::max(high_.z, z)};
+  }
+}
+
+Bounds FigureBox::Result() const {
+  if (!(low_.x <= high_.x && low_.y <= high_.y && low_.z <= high_.z)) return {};
+  const D3DVECTOR centre{(low_.x + high_.x) / 2, (low_.y + high_.y) / 2, (low_.z + high_.z) / 2};
+  const double dx = high_.x - centre.x, dy = high_.y - centre.y, dz = high_.z - centre.z;
+  return {centre, std::sqrt(dx * dx + dy * dy + dz * dz), 2 * dy, 2 * std::max(dx, dz)};
 }
 
 D3DVECTOR EyeOf(const OrbitCamera& camera) {

@@ -6,10 +6,23 @@
 
 namespace marionette::tool {
 
-// A sphere that holds the figure, in world units.
+// A sphere that holds the figure, in world units, and the figure's extent
+// upward and across (the wider of x and z).
 struct Bounds {
   D3DVECTOR centre{};
   double radius = 0;
+  double height = 0, width = 0;
+};
+
+// Gathers the box around vertices placed in the world.
+class FigureBox {
+ public:
+  void Add(const D3DMATRIX& world, const D3DLVERTEX* vertices, int count);
+  // The box's bounds; all zero at the origin when nothing was added.
+  Bounds Result() const;
+
+ private:
+  D3DVECTOR low_{1e30f, 1e30f, 1e30f}, high_{-1e30f, -1e30f, -1e30f};
 };
 
 struct OrbitCamera {
@@ -33,7 +46,9 @@ void Pan(OrbitCamera& camera, double dx, double dy, int view_height);
 // Aims at the bounds' centre from the camera's own direction, near enough
 // that the sphere just fits the view of this aspect (width over height).
 void Frame(OrbitCamera& camera, const Bounds& bounds, double aspect);
-// The starting view: from the front, a little above, the bounds framed.
+// The starting view: from the front, a little above, aimed at the bounds'
+// centre, the figure two thirds of the view's height (or of its width, when
+// that is narrower).
 OrbitCamera StartingCamera(const Bounds& bounds, double aspect);
 
 D3DVECTOR EyeOf(const OrbitCamera& camera);

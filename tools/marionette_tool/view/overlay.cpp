@@ -16,7 +16,7 @@ namespace marionette::tool {
 namespace {
 
 // Text colours as Windows colour values (0x00BBGGRR); fills in RGB565.
-constexpr std::int32_t kTextColour = 0x00F0F0F0, kMessageColour = 0x0040B0FF, kLabelColour = 0x0000FFFF;
+constexpr std::int32_t kShadowColour = 0, kTextColour = 0x00F0F0F0, kMessageColour = 0x0040B0FF, kLabelColour = 0x0000FFFF;
 constexpr std::uint32_t kTrackColour = 0x4208, kPlayedColour = 0x3D7F, kMarkerColour = 0xFFFF;
 constexpr int kLineHeight = 16, kMargin = 8, kTimelineHeight = 10;
 
@@ -25,8 +25,16 @@ constexpr const char* kKeyHelp[] = {
     "drag: orbit   right/middle drag: pan   wheel, PgUp/PgDn: zoom   arrows: orbit   R reset   F frame",
     "P pause   . , step   + - speed   Tab animation   Home restart   Space mode   L labels   F12 picture"};
 
-void Line(int row, const char* text) {
-  BackBuffer->DrawText(kMargin, kMargin + row * kLineHeight, text, false);
+// Text with a dark shadow, readable on the ground and the sky alike.
+void Write(int x, int y, const char* text, std::int32_t colour) {
+  BackBuffer->SetForeColor(kShadowColour);
+  BackBuffer->DrawText(x + 1, y + 1, text, false);
+  BackBuffer->SetForeColor(colour);
+  BackBuffer->DrawText(x, y, text, false);
+}
+
+void Line(int row, const char* text, std::int32_t colour = kTextColour) {
+  Write(kMargin, kMargin + row * kLineHeight, text, colour);
 }
 
 void DrawTimeline(const OverlayFacts& facts) {
@@ -60,7 +68,6 @@ double FrameAtColumn(const RECT& area, int x, std::int16_t last_frame) {
 
 void DrawOverlay(const OverlayFacts& facts) {
   char text[512];
-  BackBuffer->SetForeColor(kTextColour);
   Line(0, facts.file.c_str());
   std::snprintf(text, sizeof text, "animation %d: %s", facts.anim, facts.anim_label.c_str());
   Line(1, text);
@@ -71,19 +78,18 @@ void DrawOverlay(const OverlayFacts& facts) {
                 kModeNames[std::clamp<int>(facts.mode, 0, 2)], static_cast<long long>(facts.triangles),
                 facts.fps);
   Line(3, text);
-  BackBuffer->SetForeColor(kMessageColour);
-  for (std::size_t i = 0; i < facts.messages.size(); ++i) Line(int(i) + 4, facts.messages[i].c_str());
-  BackBuffer->SetForeColor(kTextColour);
+  for (std::size_t i = 0; i < facts.messages.size(); ++i) {
+    Line(int(i) + 4, facts.messages[i].c_str(), kMessageColour);
+  }
   const RECT area = TimelineArea(BackBuffer->Width(), BackBuffer->Height());
-  BackBuffer->DrawText(kMargin, area.top - 2 * kLineHeight - 4, kKeyHelp[0], false);
-  BackBuffer->DrawText(kMargin, area.top - kLineHeight - 4, kKeyHelp[1], false);
+  Write(kMargin, area.top - 2 * kLineHeight - 4, kKeyHelp[0], kTextColour);
+  Write(kMargin, area.top - kLineHeight - 4, kKeyHelp[1], kTextColour);
   DrawTimeline(facts);
 }
 
 void DrawBoneLabels(const D3DMATRIX& world_view_projection) {
   const ModelRecord& model = Models[kCharacterSlot];
   const PlaybackState& state = PlayStates[kCharacterSlot];
-  BackBuffer->SetForeColor(kLabelColour);
   for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     float x = 0, y = 0;
     if (!ProjectToScreen(world_view_projection, state.Pose[number].Pos, BackBuffer->Width(),
@@ -91,8 +97,8 @@ void DrawBoneLabels(const D3DMATRIX& world_view_projection) {
       continue;
     }
     if (x < -1e6f || x > 1e6f || y < -1e6f || y > 1e6f) continue;
-    BackBuffer->DrawText(static_cast<std::int32_t>(x) + 4, static_cast<std::int32_t>(y) - 6,
-                         model.Bones[number].Label, false);
+    Write(static_cast<int>(x) + 4, static_cast<int>(y) - 6, model.Bones[number].Label.c_str(),
+          kLabelColour);
   }
 }
 

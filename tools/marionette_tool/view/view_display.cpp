@@ -108,24 +108,13 @@ std::int64_t DrawViewerScene(const D3DMATRIX& view, const D3DMATRIX& projection,
 Bounds FigureBounds() {
   const ModelRecord& model = Models[kCharacterSlot];
   const PlaybackState& state = PlayStates[kCharacterSlot];
-  D3DVECTOR low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+  FigureBox box;
   for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     const SkeletonBone& bone = model.Bones[number];
-    const D3DMATRIX m = BoneWorldMatrix(bone, state.Pose[number], kOrigin, kAngle);
     const MeshHandOver mesh = HandOver(model.Meshes[bone.MeshIndex]);
-    for (std::int32_t i = 0; i < mesh.vertex_count; ++i) {
-      const D3DLVERTEX& v = mesh.vertices[i];
-      const float x = v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41;
-      const float y = v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42;
-      const float z = v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43;
-      low = {std::min(low.x, x), std::min(low.y, y), std::min(low.z, z)};
-      high = {std::max(high.x, x), std::max(high.y, y), std::max(high.z, z)};
-    }
+    box.Add(BoneWorldMatrix(bone, state.Pose[number], kOrigin, kAngle), mesh.vertices, mesh.vertex_count);
   }
-  if (!(low.x <= high.x)) return {};
-  const D3DVECTOR centre{(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
-  const double dx = high.x - centre.x, dy = high.y - centre.y, dz = high.z - centre.z;
-  return {centre, std::sqrt(dx * dx + dy * dy + dz * dz)};
+  return box.Result();
 }
 
 D3DMATRIX CharacterWorld() { return SkeletonWorldMatrix(kOrigin, kAngle); }
