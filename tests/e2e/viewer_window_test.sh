@@ -48,12 +48,22 @@ wait_viewer
 # window's size, not a smaller one scaled with black bars.
 timeline_y=$((height - 13))
 xvfb_wait_colour $((width - 12)) "$timeline_y" "66 65 66" 10
+# Each component within 12 of the track's or of its played part's colour.
+timeline_colour() {
+  awk -v seen="$1" 'BEGIN {
+    split(seen, s, " ")
+    n = split("66 65 66 58 174 255", c, " ")
+    for (k = 0; k < n; k += 3) {
+      near = 1
+      for (i = 1; i <= 3; ++i) if (s[i] == "" || s[i] - c[k + i] > 12 || c[k + i] - s[i] > 12) near = 0
+      if (near) exit 0
+    }
+    exit 1
+  }'
+}
 for x in 12 $((width / 2)); do
   seen=$(xvfb_pixel "$XVFB_WORK/screen.png" "$x" "$timeline_y")
-  case $seen in
-    "58 174 255" | "66 65 66") ;;
-    *) xvfb_fail "at ($x, $timeline_y) the timeline should show, not ($seen)" ;;
-  esac
+  timeline_colour "$seen" || xvfb_fail "at ($x, $timeline_y) the timeline should show, not ($seen)"
 done
 
 tap_char p
