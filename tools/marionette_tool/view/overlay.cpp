@@ -26,14 +26,14 @@ constexpr const char* kKeyHelp[] = {
     "P pause   . , step   + - speed   Tab animation   Home restart   Space mode   L labels   F12 picture"};
 
 // Text with a dark shadow, readable on the ground and the sky alike.
-void Write(int x, int y, const char* text, std::int32_t colour) {
+void Write(int x, int y, std::string_view text, std::int32_t colour) {
   BackBuffer->SetForeColor(kShadowColour);
   BackBuffer->DrawText(x + 1, y + 1, text, false);
   BackBuffer->SetForeColor(colour);
   BackBuffer->DrawText(x, y, text, false);
 }
 
-void Line(int row, const char* text, std::int32_t colour = kTextColour) {
+void Line(int row, std::string_view text, std::int32_t colour = kTextColour) {
   Write(kMargin, kMargin + row * kLineHeight, text, colour);
 }
 
@@ -68,8 +68,9 @@ double FrameAtColumn(const RECT& area, int x, std::int16_t last_frame) {
 
 void DrawOverlay(const OverlayFacts& facts) {
   char text[512];
-  Line(0, facts.file.c_str());
-  std::snprintf(text, sizeof text, "animation %d: %s", facts.anim, facts.anim_label.c_str());
+  Line(0, facts.file);
+  std::snprintf(text, sizeof text, "animation %d: %.*s", facts.anim,
+                static_cast<int>(std::min<std::size_t>(facts.anim_label.size(), 256)), facts.anim_label.data());
   Line(1, text);
   std::snprintf(text, sizeof text, "frame %.1f / %d   speed %gx%s", double{facts.time}, facts.last_frame,
                 facts.speed, facts.paused ? "   paused" : "");
@@ -78,8 +79,9 @@ void DrawOverlay(const OverlayFacts& facts) {
                 kModeNames[std::clamp<int>(facts.mode, 0, 2)], static_cast<long long>(facts.triangles),
                 facts.fps);
   Line(3, text);
-  for (std::size_t i = 0; i < facts.messages.size(); ++i) {
-    Line(int(i) + 4, facts.messages[i].c_str(), kMessageColour);
+  int row = 4;
+  for (const auto& lines : {facts.messages, facts.notices}) {
+    for (const std::string& line : lines) Line(row++, line, kMessageColour);
   }
   const RECT area = TimelineArea(BackBuffer->Width(), BackBuffer->Height());
   Write(kMargin, area.top - 2 * kLineHeight - 4, kKeyHelp[0], kTextColour);
@@ -97,8 +99,7 @@ void DrawBoneLabels(const D3DMATRIX& world_view_projection) {
       continue;
     }
     if (x < -1e6f || x > 1e6f || y < -1e6f || y > 1e6f) continue;
-    Write(static_cast<int>(x) + 4, static_cast<int>(y) - 6, model.Bones[number].Label.c_str(),
-          kLabelColour);
+    Write(static_cast<int>(x) + 4, static_cast<int>(y) - 6, model.Bones[number].Label, kLabelColour);
   }
 }
 

@@ -3,17 +3,20 @@
 // time, speed, mode, triangles and frame rate, messages, the bones' labels
 // and the timeline along the bottom, where a click or drag scrubs.
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/dx7/records.h"
 
 namespace marionette::tool {
 
+// What the overlay shows; it refers to the viewer's own texts, so drawing it
+// copies nothing.
 struct OverlayFacts {
-  std::string file;
+  std::string_view file;
   std::int16_t anim = 0;
-  std::string anim_label;
+  std::string_view anim_label;
   float time = 0;  // the playback state's animation frame
   std::int16_t last_frame = 0;
   double speed = 1;
@@ -21,7 +24,7 @@ struct OverlayFacts {
   std::int16_t mode = 0;
   std::int64_t triangles = 0;
   double fps = 0;
-  std::vector<std::string> messages;  // errors and notices, one a line
+  std::span<const std::string> messages, notices;  // errors and notices, one a line
 };
 
 // The timeline's rectangle in a picture of `width` x `height`.

@@ -173,7 +173,7 @@ void Viewer::DrawFrame() {
   facts.triangles = triangles_;
   facts.fps = fps_;
   facts.messages = load_messages_;
-  facts.messages.insert(facts.messages.end(), notices_.begin(), notices_.end());
+  facts.notices = notices_;
   DrawOverlay(facts);
   if (labels_ && RenderMode != 0 && has_character_) {
     D3DMATRIX world_view, world_view_projection;
@@ -332,6 +332,12 @@ void Viewer::WritePicture() {
   } catch (const std::exception& error) {
     notices_ = {std::string("F12: ") + error.what()};
   }
+}
+
+std::vector<std::string> Viewer::Messages() const {
+  std::vector<std::string> lines = load_messages_;
+  lines.insert(lines.end(), notices_.begin(), notices_.end());
+  return lines;
 }
 
 double Viewer::Aspect() const { return double(size_.width) / std::max(size_.height, 1); }

@@ -49,6 +49,8 @@ class Viewer {
   const Playback& CurrentPlayback() const { return playback_; }
   const OrbitCamera& Camera() const { return camera_; }
   bool Paused() const { return paused_; }
+  // The lines under the facts: what a file or picture could not give, notices.
+  std::vector<std::string> Messages() const;
 
  private:
   void StartAnimation(std::int16_t anim);
