@@ -1,8 +1,5 @@
 #include "view/view_display.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "graphics/display_objects.h"
@@ -23,6 +20,8 @@ namespace {
 const D3DVECTOR kOrigin{0, 0, 0};
 constexpr float kAngle = 0;  // the figure's front faces +z
 
+// The viewer's ground, as the demo's: the square made with the display, the
+// picture with each character's pictures.
 std::shared_ptr<DirectDrawSurface7> GroundTexture;
 core::IndexedList<D3DLVERTEX> GroundVerts(0, 5);
 
@@ -55,6 +54,7 @@ void OpenViewerDisplay(HWND window, DisplaySize size) {
   InitDirect3D();
   SetUpDevice(size);
   BuildGroundSquare(GroundVerts);
+  GroundTexture.reset();
 }
 
 void ResizeViewerDisplay(DisplaySize size) {
