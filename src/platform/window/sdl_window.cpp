@@ -250,12 +250,14 @@ void SdlWindow::Dispatch(const SDL_Event& event) {
 }
 
 void SdlWindow::DispatchWindowEvent(const SDL_WindowEvent& event) {
+  const bool exposed = event.event == SDL_WINDOWEVENT_EXPOSED;
   const bool resized = event.event == SDL_WINDOWEVENT_SIZE_CHANGED;
-  repaint_whole_ = repaint_whole_ || event.event == SDL_WINDOWEVENT_EXPOSED || resized;
+  repaint_whole_ = repaint_whole_ || exposed || resized;
   if (resized) {
     const PixelSize size = SizeInPixels();
     SendResize(size.width, size.height);
   }
+  if (exposed) SendRepaint();
 }
 
 void SdlWindow::DispatchMouseButton(const SDL_MouseButtonEvent& event) const {

@@ -12,7 +12,7 @@ namespace platform {
 enum class MouseButton { Left, Middle, Right };
 
 // The window's events: the three key events, then the mouse, the window's
-// size and dropped files (which the demo leaves empty). Any handler may be
+// size, dropped files and lost pictures (which the demo leaves empty). Any handler may be
 // left empty; a handler may throw, which ends the hand-over and leaves the
 // remaining messages pending. Mouse positions are the window's pixels from
 // its top-left corner.
@@ -25,6 +25,7 @@ struct WindowHandlers {
   std::function<void(int notches)> MouseWheel{};  // positive away from the user
   std::function<void(int width, int height)> Resize{};  // the window's new size in pixels
   std::function<void(const std::string& path)> FileDrop{};
+  std::function<void()> Repaint{};  // the window's picture was lost: present one again
 };
 
 class Window : public Presenter {
@@ -69,6 +70,9 @@ class Window : public Presenter {
   }
   void SendFileDrop(const std::string& path) const {
     if (handlers_.FileDrop) handlers_.FileDrop(path);
+  }
+  void SendRepaint() const {
+    if (handlers_.Repaint) handlers_.Repaint();
   }
 
  private:

@@ -122,6 +122,7 @@ TEST_F(SdlWindowOffscreen, MouseResizeAndDropEventsReachTheirHandlers) {
     log_.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
   };
   handlers.FileDrop = [this](const std::string& path) { log_.push_back("drop " + path); };
+  handlers.Repaint = [this] { log_.push_back("repaint"); };
   window_->SetHandlers(handlers);
 
   SDL_Event event{};
@@ -147,16 +148,18 @@ TEST_F(SdlWindowOffscreen, MouseResizeAndDropEventsReachTheirHandlers) {
   SDL_PushEvent(&event);
   event = {};
   event.window.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&event);
   event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
   SDL_PushEvent(&event);
   EXPECT_TRUE(log_.empty());
   window_->WaitEvents();
   const SdlWindow::PixelSize size = window_->SizeInPixels();
   const std::string resized = "size " + std::to_string(size.width) + "x" + std::to_string(size.height);
-  ASSERT_GE(log_.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(log_.begin(), log_.begin() + 5),
+  ASSERT_GE(log_.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(log_.begin(), log_.begin() + 6),
             (std::vector<std::string>{"button 2 down 10,20", "move 15,25", "wheel 2",
-                                      "button 0 up 3,4", "drop /tmp/a figure.ani"}));
+                                      "button 0 up 3,4", "drop /tmp/a figure.ani", "repaint"}));
   EXPECT_EQ(log_.back(), resized);
 }
 

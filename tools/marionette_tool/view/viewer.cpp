@@ -59,6 +59,7 @@ Viewer::Viewer(platform::Window& window, const ViewerOptions& options)
   handlers.MouseWheel = [this](int notches) { MouseWheel(notches); };
   handlers.Resize = [this](int width, int height) { Resize(width, height); };
   handlers.FileDrop = [this](const std::string& path) { Open(path); };
+  handlers.Repaint = [this] { changed_ = true; };
   window_.SetHandlers(std::move(handlers));
   OpenViewerDisplay(&window_, size_);
   Open(options_.file);
