@@ -6,7 +6,7 @@
 #include "info_command.h"
 #include "pose_command.h"
 #include "shot_command.h"
-#include "view/view_command.h"
+#include "view/view_cli.h"
 
 namespace {
 
@@ -40,22 +40,6 @@ void AddShot(CLI::App& app, ShotOptions& options, int& status) {
   shot->callback([&] { status = RunShot(options); });
 }
 
-void AddView(CLI::App& app, ViewerOptions& options, int& status) {
-  auto* view = app.add_subcommand("view", "show a character in a window: orbit, play, step, scrub");
-  view->add_option("FILE", options.file, "character file (default: the demo's)");
-  view->add_option("--dir", options.dir, "folder of the pictures (default: the file's)");
-  view->add_option("--anim", options.anim, "animation number")->capture_default_str();
-  view->add_option_function<std::string>(
-      "--size",
-      [&options](const std::string& text) {
-        const auto size = ParseWindowSize(text);
-        if (!size) throw CLI::ValidationError("--size", "WxH, each from 1 to 4096: " + text);
-        options.size = *size;
-      },
-      "WxH: the window's first size (default 1280x720)");
-  view->callback([&] { status = RunView(options); });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,8 +60,7 @@ int main(int argc, char** argv) {
   AddPose(app, pose_options, status);
   ShotOptions shot_options;
   AddShot(app, shot_options, status);
-  ViewerOptions view_options;
-  AddView(app, view_options, status);
+  AddView(app, status);
 
   CLI11_PARSE(app, argc, argv);
   return status;
