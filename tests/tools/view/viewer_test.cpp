@@ -18,6 +18,7 @@
 #include "shell/scene.h"
 #include "shell/start_run.h"
 #include "view/overlay.h"
+#include "view/view_command.h"
 
 namespace marionette::tool {
 namespace {
@@ -158,6 +159,18 @@ TEST_F(ViewerOffscreen, TheTimelineScrubsAndTheRestOfTheWindowOrbits) {
   viewer->MouseMove(130, 50);
   EXPECT_NEAR(viewer->Camera().yaw, yaw + 0.3, 1e-9);
   EXPECT_EQ(viewer->CurrentPlayback().Step(), Playback::StepAtFrame(1));
+}
+
+TEST(ViewCommand, ReadsWindowSizesAndRefusesTheRest) {
+  const auto size = ParseWindowSize("1920x1080");
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 1920);
+  EXPECT_EQ(size->height, 1080);
+  EXPECT_TRUE(ParseWindowSize("1x4096"));
+  for (const char* bad : {"", "x", "640", "640x", "x480", "0x480", "640x4097", "-1x5", "640x480x16",
+                          " 640x480", "640X480", "99999999999x1"}) {
+    EXPECT_FALSE(ParseWindowSize(bad)) << bad;
+  }
 }
 
 }  // namespace
