@@ -160,7 +160,7 @@ void Viewer::DrawFrame() {
     PlaybackFailed(error);
   }
   OverlayFacts facts;
-  facts.file = has_character_ ? shown_file_ : "(no character)";
+  facts.file = has_character_ ? std::string_view(shown_file_) : std::string_view("(no character)");
   const auto& anims = Models[kCharacterSlot].Anims;
   if (has_character_ && anims.Contains(playback_.Anim())) {
     facts.anim = playback_.Anim();
