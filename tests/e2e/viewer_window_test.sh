@@ -41,7 +41,11 @@ tap_char() {
   xdotool keyup "$1"
 }
 
-xvfb_launch "$tool" view --size 640x360
+# A sanitized build checks the viewer's memory here too, but not for leaks:
+# the system's video libraries keep allocations for the whole process.
+launch() { xvfb_launch env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$tool" view "$@"; }
+
+launch --size 640x360
 wait_viewer
 
 # The timeline runs along the bottom of the whole window: the picture is the
@@ -110,7 +114,7 @@ tap_char Escape
 xvfb_wait_exit 5
 [ "$XVFB_EXIT_STATUS" -eq 0 ] || xvfb_fail "Escape ended the viewer with status $XVFB_EXIT_STATUS"
 
-xvfb_launch "$tool" view
+launch
 wait_viewer
 sleep 0.3
 xvfb_close_window
