@@ -197,7 +197,7 @@ void SdlWindow::DoEvents() {
 
 void SdlWindow::WaitEvents() {
   SDL_Event event;
-  Check(SDL_WaitEvent(&event) == 1 ? 0 : -1, "SDL_WaitEvent");
+  if (SDL_WaitEvent(&event) == 0) RaiseSdlError("SDL_WaitEvent");
   Dispatch(event);
   DoEvents();
 }
@@ -211,7 +211,9 @@ SdlWindow::PixelSize SdlWindow::SizeInPixels() const {
 void SdlWindow::Dispatch(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
-      DispatchWindowEvent(event.window);
+      repaint_whole_ = repaint_whole_ || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+      SendWindowChange(event.window);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -249,15 +251,12 @@ void SdlWindow::Dispatch(const SDL_Event& event) {
   }
 }
 
-void SdlWindow::DispatchWindowEvent(const SDL_WindowEvent& event) {
-  const bool exposed = event.event == SDL_WINDOWEVENT_EXPOSED;
-  const bool resized = event.event == SDL_WINDOWEVENT_SIZE_CHANGED;
-  repaint_whole_ = repaint_whole_ || exposed || resized;
-  if (resized) {
+void SdlWindow::SendWindowChange(const SDL_WindowEvent& event) const {
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     const PixelSize size = SizeInPixels();
     SendResize(size.width, size.height);
   }
-  if (exposed) SendRepaint();
+  if (event.event == SDL_WINDOWEVENT_EXPOSED) SendRepaint();
 }
 
 void SdlWindow::DispatchMouseButton(const SDL_MouseButtonEvent& event) const {

@@ -64,7 +64,7 @@ class SdlWindow final : public Window {
   };
 
   void Dispatch(const SDL_Event& event);
-  void DispatchWindowEvent(const SDL_WindowEvent& event);
+  void SendWindowChange(const SDL_WindowEvent& event) const;
   void DispatchMouseButton(const SDL_MouseButtonEvent& event) const;
   void SendDroppedFile(char* path) const;
   void SendText(const char* utf8) const;
