@@ -32,7 +32,7 @@ SceneMedians MeasureInThisProcess(const SceneFrame& scene, SampleCounts counts,
     for (const SceneWorkload& workload : kSceneWorkloads) {
       if (!workload.draws_scene) continue;
       llvmpipe.Draw(workload);
-      WriteScenePicture(picture_folder, "llvmpipe", workload, llvmpipe.Picture());
+      WriteScenePicture(picture_folder, "llvmpipe-" + SceneSizeName(scene), workload, llvmpipe.Picture());
     }
   }
   return medians;

@@ -17,8 +17,8 @@ struct LlvmpipeFigures {
 // Each setting runs in a child process of its own, because llvmpipe reads
 // its thread count once per process, when the first context is made. With a
 // picture folder, the calling-thread run also writes its picture of each
-// render mode there. Nothing (after saying so on stdout) when the benchmark
-// was built without OSMesa.
+// render mode there, named with its size. Nothing (after saying so on
+// stdout) when the benchmark was built without OSMesa.
 std::optional<LlvmpipeFigures> MeasureLlvmpipe(const SceneFrame& scene, SampleCounts counts,
                                                const std::string& picture_folder);
 

@@ -9,25 +9,23 @@
 namespace marionette {
 namespace {
 
-constexpr float kWidth = kDisplayWidth, kHeight = kDisplayHeight;
-
 // From the device's clip space to GL's, for row vectors: depth from 0..w to
 // -w..w, and the picture moved half a pixel right and down, so that the
 // device's pixel centres (at integers) land on GL's (at half-integers).
-D3DMATRIX DeviceClipToGl() {
+D3DMATRIX DeviceClipToGl(float width, float height) {
   D3DMATRIX m;
-  m._11 = 1, m._41 = 1 / kWidth;
-  m._22 = 1, m._42 = -1 / kHeight;
+  m._11 = 1, m._41 = 1 / width;
+  m._22 = 1, m._42 = -1 / height;
   m._33 = 2, m._43 = -1;
   m._44 = 1;
   return m;
 }
 
 // From screen pixels (y down, depth 0..1) to GL's clip space.
-D3DMATRIX ScreenToGl() {
+D3DMATRIX ScreenToGl(float width, float height) {
   D3DMATRIX m;
-  m._11 = 2 / kWidth, m._41 = 1 / kWidth - 1;
-  m._22 = -2 / kHeight, m._42 = 1 - 1 / kHeight;
+  m._11 = 2 / width, m._41 = 1 / width - 1;
+  m._22 = -2 / height, m._42 = 1 - 1 / height;
   m._33 = 2, m._43 = -1;
   m._44 = 1;
   return m;
@@ -56,8 +54,8 @@ void UseFirstVertexForFlatShading() {
   provoking_vertex(GL_FIRST_VERTEX_CONVENTION);
 }
 
-void SetFixedStates() {
-  glViewport(0, 0, kDisplayWidth, kDisplayHeight);
+void SetFixedStates(int width, int height) {
+  glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);  // the device culls what is counter-clockwise as seen
@@ -80,17 +78,18 @@ void SetFixedStates() {
 LlvmpipeScene::LlvmpipeScene(const SceneFrame& scene)
     : scene_(scene),
       context_(OSMesaCreateContextExt(OSMESA_RGB_565, 16, 0, 0, nullptr)),
-      colour_(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight),
-      projection_(platform::MatrixProduct(scene.projection, DeviceClipToGl())),
-      screen_projection_(ScreenToGl()),
+      colour_(static_cast<std::size_t>(scene.width) * scene.height),
+      projection_(platform::MatrixProduct(scene.projection,
+                                          DeviceClipToGl(float(scene.width), float(scene.height)))),
+      screen_projection_(ScreenToGl(float(scene.width), float(scene.height))),
       skeleton_model_view_(platform::MatrixProduct(scene.skeleton_world, scene.view)) {
   if (context_ == nullptr) throw core::PlatformError("OSMesaCreateContextExt", "no RGB565 context");
-  if (!OSMesaMakeCurrent(context_, colour_.data(), GL_UNSIGNED_SHORT_5_6_5, kDisplayWidth, kDisplayHeight)) {
+  if (!OSMesaMakeCurrent(context_, colour_.data(), GL_UNSIGNED_SHORT_5_6_5, scene.width, scene.height)) {
     OSMesaDestroyContext(context_);
-    throw core::PlatformError("OSMesaMakeCurrent", "refused the 640 x 480 RGB565 buffer");
+    throw core::PlatformError("OSMesaMakeCurrent", "refused the RGB565 buffer");
   }
   OSMesaPixelStore(OSMESA_Y_UP, 0);
-  SetFixedStates();
+  SetFixedStates(scene.width, scene.height);
   for (const ScenePart& part : scene.parts) {
     part_model_views_.push_back(platform::MatrixProduct(part.world, scene.view));
     UploadTexture(part.texture);
@@ -103,7 +102,7 @@ LlvmpipeScene::LlvmpipeScene(const SceneFrame& scene)
 LlvmpipeScene::~LlvmpipeScene() { OSMesaDestroyContext(context_); }
 
 platform::PixelView LlvmpipeScene::Picture() const {
-  return {colour_.data(), kDisplayWidth, kDisplayHeight, kDisplayWidth, platform::PixelFormat::Rgb565};
+  return {colour_.data(), scene_.width, scene_.height, scene_.width, platform::PixelFormat::Rgb565};
 }
 
 std::string LlvmpipeScene::Renderer() const {

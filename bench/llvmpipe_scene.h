@@ -1,6 +1,6 @@
 #pragma once
 // The same scene through OSMesa's llvmpipe with fixed-function OpenGL, set
-// up to match marionette's device: 640 x 480 RGB565 with 16-bit depth, rows
+// up to match marionette's device: the scene's size in RGB565 with 16-bit depth, rows
 // top to bottom, pixel centres at integer coordinates, depth 0 to 1,
 // counter-clockwise screen winding culled, flat shading from the first
 // vertex, bilinear wrapped textures modulated by the vertex colour.

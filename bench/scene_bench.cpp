@@ -12,6 +12,7 @@
 #include "platform/dx7/surface.h"
 #include "scene_pictures.h"
 #include "shell/shutdown.h"
+#include "viewer_frame.h"
 
 namespace marionette {
 namespace {
@@ -21,6 +22,9 @@ struct Options {
   SampleCounts counts{20, 500};
   std::string picture_folder;
 };
+
+// The viewer's size, at which the whole viewer frame is timed too.
+constexpr DisplaySize kViewerSize{1920, 1080};
 
 SceneMedians MeasureMarionette(const SceneFrame& scene, SampleCounts counts) {
   SceneMedians medians{};
@@ -34,42 +38,72 @@ void WriteMarionettePictures(const SceneFrame& scene, const std::string& folder)
   for (const SceneWorkload& workload : kSceneWorkloads) {
     if (!workload.draws_scene) continue;
     DrawWithDevice(scene, workload);
-    WriteScenePicture(folder, "marionette", workload, BackBuffer->Pixels());
+    WriteScenePicture(folder, "marionette-" + SceneSizeName(scene), workload, BackBuffer->Pixels());
   }
 }
 
-void PrintTable(const Options& options, const SceneMedians& ours,
-                const std::optional<LlvmpipeFigures>& llvmpipe) {
-  std::printf("frame %d of the scene, %d x %d RGB565, 16-bit depth; median of %d frames, ms\n",
-              options.frame, kDisplayWidth, kDisplayHeight, options.counts.timed);
-  std::printf("%-14s %11s", "", "marionette");
+// One size's figures: the scene through both renderers, at the viewer's
+// size also the viewer's whole frame.
+struct SizeFigures {
+  SceneMedians ours{};
+  std::optional<LlvmpipeFigures> llvmpipe;
+  std::optional<double> viewer_frame;
+};
+
+SizeFigures Measure(const SceneFrame& scene, const Options& options) {
+  SizeFigures figures;
+  figures.llvmpipe = MeasureLlvmpipe(scene, options.counts, options.picture_folder);
+  figures.ours = MeasureMarionette(scene, options.counts);
+  if (!options.picture_folder.empty()) WriteMarionettePictures(scene, options.picture_folder);
+  return figures;
+}
+
+void PrintRow(const char* label, double ours, const std::optional<LlvmpipeFigures>& llvmpipe,
+              std::size_t compared) {
+  std::printf("%-14s %11.3f", label, ours);
   if (llvmpipe) {
+    const double one = llvmpipe->calling_thread[compared], all = llvmpipe->all_threads[compared];
+    std::printf(" %14.3f %15.3f %15.2f %15.2f", one, all, one / ours, all / ours);
+  }
+  std::printf("\n");
+}
+
+void PrintTable(const Options& options, const SceneFrame& scene, const SizeFigures& figures) {
+  std::printf("frame %d of the scene, %d x %d RGB565, 16-bit depth; median of %d frames, ms\n",
+              options.frame, scene.width, scene.height, options.counts.timed);
+  std::printf("%-14s %11s", "", "marionette");
+  if (figures.llvmpipe) {
     std::printf(" %14s %15s %15s %15s", "llvmpipe 1 thr", "llvmpipe all", "1 thr / ours",
                 "all / ours");
   }
   std::printf("\n");
   for (std::size_t i = 0; i < kSceneWorkloads.size(); ++i) {
-    std::printf("%-14s %11.3f", kSceneWorkloads[i].label, ours[i]);
-    if (llvmpipe) {
-      std::printf(" %14.3f %15.3f %15.2f %15.2f", llvmpipe->calling_thread[i], llvmpipe->all_threads[i],
-                  llvmpipe->calling_thread[i] / ours[i], llvmpipe->all_threads[i] / ours[i]);
-    }
-    std::printf("\n");
+    PrintRow(kSceneWorkloads[i].label, figures.ours[i], figures.llvmpipe, i);
   }
-  if (llvmpipe) {
+  // llvmpipe draws the scene of mode 0 (with the title) and presents nothing.
+  if (figures.viewer_frame) PrintRow("viewer frame", *figures.viewer_frame, figures.llvmpipe, 1);
+  if (figures.llvmpipe) {
     std::printf("llvmpipe all: its default threads (one per processor, %ld online); "
                 "ratios: llvmpipe's time / marionette's\n",
                 sysconf(_SC_NPROCESSORS_ONLN));
   }
+  if (figures.viewer_frame) {
+    std::printf("viewer frame: marionette-tool view's whole frame in solid mode, the figure two thirds\n"
+                "of the height: clear, ground, character, overlay, presentation on to an XRGB8888\n"
+                "window surface; compared with llvmpipe's render mode 0\n");
+  }
+  std::printf("\n");
 }
 
 int Run(const Options& options) {
   const SceneFrame scene = PrepareScene(MARIONETTE_BIN_DIR, options.frame);
-  const std::optional<LlvmpipeFigures> llvmpipe =
-      MeasureLlvmpipe(scene, options.counts, options.picture_folder);
-  const SceneMedians ours = MeasureMarionette(scene, options.counts);
-  if (!options.picture_folder.empty()) WriteMarionettePictures(scene, options.picture_folder);
-  PrintTable(options, ours, llvmpipe);
+  const SizeFigures demo = Measure(scene, options);
+  const SceneFrame wide = AtViewerSize(scene, kViewerSize);
+  SizeFigures viewer = Measure(wide, options);
+  // Last: the viewer loads the character anew, which the scenes point into.
+  viewer.viewer_frame = MedianViewerFrameMilliseconds(MARIONETTE_BIN_DIR, kViewerSize, options.counts);
+  PrintTable(options, scene, demo);
+  PrintTable(options, wide, viewer);
   return 0;
 }
 

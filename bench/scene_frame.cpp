@@ -1,5 +1,6 @@
 #include "scene_frame.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "offscreen_program.h"
@@ -16,6 +17,8 @@
 #include "shell/game.h"
 #include "shell/scene.h"
 #include "shell/scene_builders.h"
+#include "view/orbit_camera.h"
+#include "view/view_display.h"
 
 namespace marionette {
 namespace {
@@ -76,6 +79,29 @@ SceneFrame PrepareScene(const std::string& folder, int frame) {
   scene.parts = BodyParts(scene.position, scene.angle);
   scene.skeleton_world = SkeletonWorldMatrix(scene.position, scene.angle);
   scene.skeleton_lines = SkeletonLineList();
+  return scene;
+}
+
+}  // namespace marionette
+
+namespace marionette {
+
+SceneFrame AtViewerSize(const SceneFrame& demo, DisplaySize size) {
+  SceneFrame scene = demo;
+  scene.width = size.width;
+  scene.height = size.height;
+  tool::ResizeViewerDisplay(size);
+  tool::FigureBox box;
+  for (const ScenePart& part : scene.parts) box.Add(part.world, part.vertices, part.vertex_count);
+  tool::OrbitCamera camera = tool::StartingCamera(box.Result(), double(size.width) / size.height);
+  // The root bone's +z, the figure's front, as the world sees it.
+  const D3DMATRIX& root = scene.parts.at(0).world;
+  camera.yaw = std::atan2(double{root._31}, double{root._33});
+  scene.view = tool::ViewMatrixOf(camera);
+  scene.projection = tool::ProjectionFor(size.width, size.height);
+  Device->SetTransform(D3DTRANSFORMSTATE_VIEW, scene.view);
+  Device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, scene.projection);
+  scene.title = TitleQuad();
   return scene;
 }
 

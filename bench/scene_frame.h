@@ -28,6 +28,7 @@ struct ScenePart {
 
 struct SceneFrame {
   int frame = 0;
+  int width = kDisplayWidth, height = kDisplayHeight;  // the picture's size
   D3DMATRIX view, projection;
   D3DVECTOR position;  // what the frame loop hands the character drawing
   float angle = 0;
@@ -44,5 +45,10 @@ struct SceneFrame {
 // animation by frame `frame`'s step; frame must be at least 2, the first
 // frame drawn with the camera.
 SceneFrame PrepareScene(const std::string& folder, int frame);
+
+// The same scene at `size`, seen as the viewer starts: from the character's
+// front, the figure two thirds of the picture's height. Makes the program's
+// display and device anew at that size, with the camera set.
+SceneFrame AtViewerSize(const SceneFrame& demo, DisplaySize size);
 
 }  // namespace marionette

@@ -31,10 +31,14 @@ constexpr std::uint32_t kDepthFormatFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH
 
 }  // namespace
 
-void InitDisplay(HWND window) {
+void InitDisplay(HWND window, DisplaySize size) {
   DDraw = DxRoot().DirectDrawCreate("");
   DDraw->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE);
-  DDraw->SetDisplayMode(kDisplayWidth, kDisplayHeight, kDisplayBits, 0, 0);
+  CreateDisplaySurfaces(size);
+}
+
+void CreateDisplaySurfaces(DisplaySize size) {
+  Need(DDraw, "SetDisplayMode").SetDisplayMode(size.width, size.height, kDisplayBits, 0, 0);
   DDSURFACEDESC2 chain;
   chain.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
   chain.dwBackBufferCount = 1;
@@ -53,7 +57,7 @@ void InitDirect3D() {
   }
 }
 
-void CreateZBuffer() {
+void CreateZBuffer(DisplaySize size) {
   const std::shared_ptr<Direct3DEnumPixelFormats> formats =
       Need(D3D, "GetEnumZBufferFormats").GetEnumZBufferFormats(DeviceGuid);
   // The first 16-bit depth format; failing that, the one read last.
@@ -65,18 +69,19 @@ void CreateZBuffer() {
   }
   DDSURFACEDESC2 desc;
   desc.dwFlags = kDepthFormatFlags;
-  desc.dwWidth = kDisplayWidth;
-  desc.dwHeight = kDisplayHeight;
+  desc.dwWidth = static_cast<std::uint32_t>(size.width);
+  desc.dwHeight = static_cast<std::uint32_t>(size.height);
   desc.ddpfPixelFormat = format;
   desc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY;
   const std::shared_ptr<DirectDrawSurface7> depth = Need(DDraw, "CreateSurface").CreateSurface(desc);
   Need(BackBuffer, "AddAttachedSurface").AddAttachedSurface(depth);
 }
 
-void InitDevice() {
+void InitDevice(DisplaySize size) {
   try {
     Device = Need(D3D, "CreateDevice").CreateDevice(DeviceGuid, BackBuffer);
-    Viewport = D3DVIEWPORT7{0, 0, kDisplayWidth, kDisplayHeight, 0.0f, 1.0f};
+    Viewport = D3DVIEWPORT7{0, 0, static_cast<std::uint32_t>(size.width),
+                            static_cast<std::uint32_t>(size.height), 0.0f, 1.0f};
   } catch (const std::exception& error) {
     ShutDown(error);
   }

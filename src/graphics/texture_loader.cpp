@@ -43,8 +43,7 @@ std::int32_t HiMetricToPixels(std::int32_t himetric, int twips_per_pixel) {
       std::nearbyint(static_cast<double>(himetric) * 0.001 * 567 / twips_per_pixel)));
 }
 
-std::shared_ptr<DirectDrawSurface7> CreateTexture(const std::string& path, std::int16_t options,
-                                                  std::int32_t width, std::int32_t height) {
+DDSURFACEDESC2 TextureDescription(std::int16_t options, std::int32_t width, std::int32_t height) {
   const bool alpha = (options & 3) != 0;
   DDSURFACEDESC2 desc;
   desc.dwFlags = DDSD_CAPS | DDSD_PIXELFORMAT | DDSD_TEXTURESTAGE;
@@ -78,7 +77,12 @@ std::shared_ptr<DirectDrawSurface7> CreateTexture(const std::string& path, std::
     desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
   }
   desc.dwTextureStage = 0;
+  return desc;
+}
 
+std::shared_ptr<DirectDrawSurface7> CreateTexture(const std::string& path, std::int16_t options,
+                                                  std::int32_t width, std::int32_t height) {
+  DDSURFACEDESC2 desc = TextureDescription(options, width, height);
   std::shared_ptr<DirectDrawSurface7> texture;
   if (path.empty()) {
     Attempt([&] { texture = Need(DDraw, "CreateSurface").CreateSurface(desc); });
@@ -90,27 +94,31 @@ std::shared_ptr<DirectDrawSurface7> CreateTexture(const std::string& path, std::
 
 std::shared_ptr<DirectDrawSurface7> LoadImageSurface(const std::string& path, DDSURFACEDESC2& desc) {
   try {
-    const std::shared_ptr<platform::StdPicture> picture = platform::LoadPicture(path);
-    const std::int32_t pixel_width = HiMetricToPixels(picture->Width, platform::kTwipsPerPixel);
-    const std::int32_t pixel_height = HiMetricToPixels(picture->Height, platform::kTwipsPerPixel);
-    if (desc.dwFlags == 0) desc.dwFlags = DDSD_CAPS;
-    desc.dwFlags |= DDSD_HEIGHT | DDSD_WIDTH;
-    if (desc.ddsCaps.dwCaps == 0) desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    if (desc.dwWidth == 0) desc.dwWidth = static_cast<std::uint32_t>(pixel_width);
-    if (desc.dwHeight == 0) desc.dwHeight = static_cast<std::uint32_t>(pixel_height);
-    const std::shared_ptr<DirectDrawSurface7> surface = Need(DDraw, "CreateSurface").CreateSurface(desc);
-
-    const HDC memory = CreateCompatibleDC(nullptr);
-    SelectObject(memory, picture->Handle);
-    const HDC target = surface->GetDC();
-    StretchBlt(target, 0, 0, int(desc.dwWidth), int(desc.dwHeight), memory, 0, 0, pixel_width,
-               pixel_height, SRCCOPY);
-    surface->ReleaseDC(target);
-    DeleteDC(memory);
-    return surface;
+    return MakeImageSurface(path, desc);
   } catch (const std::exception& error) {
     ShutDown(error);
   }
+}
+
+std::shared_ptr<DirectDrawSurface7> MakeImageSurface(const std::string& path, DDSURFACEDESC2& desc) {
+  const std::shared_ptr<platform::StdPicture> picture = platform::LoadPicture(path);
+  const std::int32_t pixel_width = HiMetricToPixels(picture->Width, platform::kTwipsPerPixel);
+  const std::int32_t pixel_height = HiMetricToPixels(picture->Height, platform::kTwipsPerPixel);
+  if (desc.dwFlags == 0) desc.dwFlags = DDSD_CAPS;
+  desc.dwFlags |= DDSD_HEIGHT | DDSD_WIDTH;
+  if (desc.ddsCaps.dwCaps == 0) desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+  if (desc.dwWidth == 0) desc.dwWidth = static_cast<std::uint32_t>(pixel_width);
+  if (desc.dwHeight == 0) desc.dwHeight = static_cast<std::uint32_t>(pixel_height);
+  const std::shared_ptr<DirectDrawSurface7> surface = Need(DDraw, "CreateSurface").CreateSurface(desc);
+
+  const HDC memory = CreateCompatibleDC(nullptr);
+  SelectObject(memory, picture->Handle);
+  const HDC target = surface->GetDC();
+  StretchBlt(target, 0, 0, int(desc.dwWidth), int(desc.dwHeight), memory, 0, 0, pixel_width,
+             pixel_height, SRCCOPY);
+  surface->ReleaseDC(target);
+  DeleteDC(memory);
+  return surface;
 }
 
 }  // namespace marionette

@@ -25,6 +25,10 @@ void LoadBodyTextures() {
   for (std::int16_t slot = 1; slot < std::int16_t{kBodyPictures.size()}; ++slot) {
     BodyTextures[slot] = CreateTexture(ProgramFile(kBodyPictures[slot]), 0, 0, 0);
   }
+  SetPartTextures();
+}
+
+void SetPartTextures() {
   for (std::int16_t part = 0; part <= kMaxDrawnBones; ++part) {
     PartTexture[part] = kPartTextureSlots[static_cast<std::size_t>(part)];
   }

@@ -17,6 +17,8 @@ std::string ProgramFile(const char* name);
 // The head, skin and foot textures into BodyTextures 1 to 3, and the table
 // from bone number to texture slot.
 void LoadBodyTextures();
+// The table alone: the head on slot 1, the feet on 3, every other part on 2.
+void SetPartTextures();
 // The ground's picture stretched to its fixed size; the title's at its own.
 std::shared_ptr<DirectDrawSurface7> LoadGroundTexture();
 std::shared_ptr<DirectDrawSurface7> LoadTitleTexture();

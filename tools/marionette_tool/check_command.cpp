@@ -142,7 +142,6 @@ std::vector<std::string> FindProblems(const ModelRecord& model) {
 
 std::vector<std::string> FileProblems(const std::string& file) {
   try {
-    ResetProgramState();
     LoadModel(file, kCharacterSlot);
     return FindProblems(Models[kCharacterSlot]);
   } catch (const core::FileError& error) {
@@ -151,6 +150,7 @@ std::vector<std::string> FileProblems(const std::string& file) {
 }
 
 int RunCheck(const std::string& file) {
+  ResetProgramState();
   const std::vector<std::string> problems = FileProblems(file);
   for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
   if (problems.empty()) std::printf("%s: no problems\n", file.c_str());

@@ -13,8 +13,8 @@ namespace marionette::tool {
 // split of the split meshes, and the drawing's hand-over of every drawn mesh.
 std::vector<std::string> FindProblems(const ModelRecord& model);
 
-// Reads FILE into model slot 1, after a reset of the program's state, and
-// finds its problems; a file that cannot be read is its one problem.
+// Reads FILE into model slot 1 and returns its problems: FindProblems', or
+// the one line of a file that cannot be read. Resets nothing else.
 std::vector<std::string> FileProblems(const std::string& file);
 
 // Reads FILE and prints its problems, one a line. Returns 0 when there are none.

@@ -64,6 +64,7 @@ void WriteGlb(const tinygltf::Model& document, const std::string& out) {
 }  // namespace
 
 int RunExport(const ExportOptions& options) {
+  ResetProgramState();
   const std::vector<std::string> problems = FileProblems(options.file);
   if (!problems.empty()) {
     for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());

@@ -13,6 +13,7 @@
 #include "platform/window/key_script.h"
 #include "pose_command.h"
 #include "shot_command.h"
+#include "view/view_cli.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   AddExport(app, export_options, status);
   ImportOptions import_options;
   AddImport(app, import_options, status);
+  AddView(app, status);
 
   return marionette::RunCommandLine(app, argc, argv, [&] { return status; });
 }

@@ -18,6 +18,16 @@ std::optional<std::int16_t> VirtualKeyOf(SDL_Keycode key) {
       return VK_SPACE;
     case SDLK_ESCAPE:
       return VK_ESCAPE;
+    case SDLK_TAB:
+      return VK_TAB;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_F12:
+      return VK_F12;
     default:
       return std::nullopt;
   }

@@ -210,11 +210,39 @@ void SdlWindow::DoEvents() {
   while (SDL_PollEvent(&event)) Dispatch(event);
 }
 
+void SdlWindow::WaitEvents() {
+  SDL_Event event;
+  if (SDL_WaitEvent(&event) == 0) RaiseSdlError("SDL_WaitEvent");
+  Dispatch(event);
+  DoEvents();
+}
+
+SdlWindow::PixelSize SdlWindow::SizeInPixels() const {
+  PixelSize size{};
+  SDL_GetWindowSizeInPixels(window_.get(), &size.width, &size.height);
+  return size;
+}
+
 void SdlWindow::Dispatch(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       repaint_whole_ = repaint_whole_ || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+      SendWindowChange(event.window);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      DispatchMouseButton(event.button);
+      break;
+    case SDL_MOUSEMOTION:
+      SendMouseMove(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEWHEEL:
+      SendMouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                    : event.wheel.y);
+      break;
+    case SDL_DROPFILE:
+      SendDroppedFile(event.drop.file);
       break;
     case SDL_KEYDOWN:
       if (const auto key = VirtualKeyOf(event.key.keysym.sym)) {
@@ -236,6 +264,34 @@ void SdlWindow::Dispatch(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+void SdlWindow::SendWindowChange(const SDL_WindowEvent& event) const {
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    const PixelSize size = SizeInPixels();
+    SendResize(size.width, size.height);
+  }
+  if (event.event == SDL_WINDOWEVENT_EXPOSED) SendRepaint();
+}
+
+void SdlWindow::DispatchMouseButton(const SDL_MouseButtonEvent& event) const {
+  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+  switch (event.button) {
+    case SDL_BUTTON_LEFT:
+      return SendMouseButton(MouseButton::Left, down, event.x, event.y);
+    case SDL_BUTTON_MIDDLE:
+      return SendMouseButton(MouseButton::Middle, down, event.x, event.y);
+    case SDL_BUTTON_RIGHT:
+      return SendMouseButton(MouseButton::Right, down, event.x, event.y);
+    default:
+      return;
+  }
+}
+
+// SDL hands the path over to us to free, even when the handler throws.
+void SdlWindow::SendDroppedFile(char* path) const {
+  const std::unique_ptr<char, decltype(&SDL_free)> owned(path, &SDL_free);
+  if (owned) SendFileDrop(owned.get());
 }
 
 // Characters beyond the 16-bit character codes are not delivered.

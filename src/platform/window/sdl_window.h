@@ -35,6 +35,14 @@ class SdlWindow final : public Window {
   // (auto-repeat as repeated KeyDowns; Escape also as KeyPress(27)), text as
   // KeyPress, and the window manager's close request as KeyPress(27).
   void DoEvents() override;
+  // Sleeps in SDL_WaitEvent until a message comes, then hands over all.
+  void WaitEvents() override;
+
+  // The window's size in pixels, as Resize reports it.
+  struct PixelSize {
+    int width, height;
+  };
+  PixelSize SizeInPixels() const;
 
  private:
   struct VideoSubsystem {
@@ -48,6 +56,9 @@ class SdlWindow final : public Window {
   };
 
   void Dispatch(const SDL_Event& event);
+  void SendWindowChange(const SDL_WindowEvent& event) const;
+  void DispatchMouseButton(const SDL_MouseButtonEvent& event) const;
+  void SendDroppedFile(char* path) const;
   void SendText(const char* utf8) const;
   static std::optional<GpuProbe> StartGpuProbe();
   void ChoosePresentation();

@@ -31,6 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeyCase{SDLK_LEFT, VK_LEFT}, KeyCase{SDLK_RIGHT, VK_RIGHT},
                     KeyCase{SDLK_UP, VK_UP}, KeyCase{SDLK_DOWN, VK_DOWN},
                     KeyCase{SDLK_SPACE, VK_SPACE}, KeyCase{SDLK_ESCAPE, VK_ESCAPE},
+                    KeyCase{SDLK_TAB, VK_TAB}, KeyCase{SDLK_HOME, VK_HOME},
+                    KeyCase{SDLK_PAGEUP, VK_PRIOR}, KeyCase{SDLK_PAGEDOWN, VK_NEXT},
+                    KeyCase{SDLK_F12, VK_F12},
                     KeyCase{SDLK_a, std::nullopt}, KeyCase{SDLK_RETURN, std::nullopt},
                     KeyCase{SDLK_KP_4, std::nullopt}, KeyCase{SDLK_LSHIFT, std::nullopt}));
 
@@ -99,6 +102,65 @@ TEST_F(SdlWindowOffscreen, EventsWaitForTheHandOverAndArriveInOrder) {
   window_->DoEvents();
   EXPECT_EQ(log_, (std::vector<std::string>{"down 37 1", "down 37 1", "press 97", "press 233",
                                             "up 37 0", "down 27 0", "press 27", "press 27"}));
+}
+
+// The viewer's events: mouse buttons, motion and wheel, the new size and a
+// dropped file, in order, only at the hand-over (or after a wait for one).
+TEST_F(SdlWindowOffscreen, MouseResizeAndDropEventsReachTheirHandlers) {
+  window_->DoEvents();
+  log_.clear();
+  WindowHandlers handlers;
+  handlers.MouseButtonChange = [this](MouseButton button, bool down, int x, int y) {
+    log_.push_back("button " + std::to_string(int(button)) + (down ? " down " : " up ") +
+                   std::to_string(x) + "," + std::to_string(y));
+  };
+  handlers.MouseMove = [this](int x, int y) {
+    log_.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+  };
+  handlers.MouseWheel = [this](int notches) { log_.push_back("wheel " + std::to_string(notches)); };
+  handlers.Resize = [this](int width, int height) {
+    log_.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
+  };
+  handlers.FileDrop = [this](const std::string& path) { log_.push_back("drop " + path); };
+  handlers.Repaint = [this] { log_.push_back("repaint"); };
+  window_->SetHandlers(handlers);
+
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button = SDL_MouseButtonEvent{SDL_MOUSEBUTTONDOWN, 0, 0, 0, SDL_BUTTON_RIGHT, SDL_PRESSED, 1, 0, 10, 20};
+  SDL_PushEvent(&event);
+  event = {};
+  event.motion.type = SDL_MOUSEMOTION;
+  event.motion.x = 15;
+  event.motion.y = 25;
+  SDL_PushEvent(&event);
+  event = {};
+  event.wheel.type = SDL_MOUSEWHEEL;
+  event.wheel.y = -2;
+  event.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  SDL_PushEvent(&event);
+  event = {};
+  event.button = SDL_MouseButtonEvent{SDL_MOUSEBUTTONUP, 0, 0, 0, SDL_BUTTON_LEFT, SDL_RELEASED, 1, 0, 3, 4};
+  SDL_PushEvent(&event);
+  event = {};
+  event.drop.type = SDL_DROPFILE;
+  event.drop.file = SDL_strdup("/tmp/a figure.ani");
+  SDL_PushEvent(&event);
+  event = {};
+  event.window.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&event);
+  event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  SDL_PushEvent(&event);
+  EXPECT_TRUE(log_.empty());
+  window_->WaitEvents();
+  const SdlWindow::PixelSize size = window_->SizeInPixels();
+  const std::string resized = "size " + std::to_string(size.width) + "x" + std::to_string(size.height);
+  ASSERT_GE(log_.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(log_.begin(), log_.begin() + 6),
+            (std::vector<std::string>{"button 2 down 10,20", "move 15,25", "wheel 2",
+                                      "button 0 up 3,4", "drop /tmp/a figure.ani", "repaint"}));
+  EXPECT_EQ(log_.back(), resized);
 }
 
 TEST_F(SdlWindowOffscreen, AFloodOfKeysIsHandedOverWholeAndEscapeIsNotLost) {

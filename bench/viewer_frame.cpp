@@ -1,0 +1,52 @@
+#include "viewer_frame.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "core/errors.h"
+#include "platform/window/surface_blit.h"
+#include "platform/window/window.h"
+#include "shell/scene.h"
+#include "view/viewer.h"
+
+namespace marionette {
+namespace {
+
+// A window whose surface is plain memory: Present converts and places the
+// picture as the real window does when no GPU draws for it.
+class SurfaceWindow final : public platform::Window {
+ public:
+  explicit SurfaceWindow(DisplaySize size)
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGB888)) {
+    if (!surface_) throw core::PlatformError("SDL_CreateRGBSurfaceWithFormat", SDL_GetError());
+  }
+  void Present(const std::uint16_t* pixels, int width, int height, int pitch) override {
+    if (!blit_.Fits(*surface_, width, height)) blit_.Fit(*surface_, width, height);
+    blit_.Draw(pixels, pitch, *surface_);
+  }
+  void DoEvents() override {}
+
+ private:
+  struct Free {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+  std::unique_ptr<SDL_Surface, Free> surface_;
+  platform::SurfaceBlit blit_;
+};
+
+}  // namespace
+
+double MedianViewerFrameMilliseconds(const std::string& folder, DisplaySize size, SampleCounts counts) {
+  SurfaceWindow window(size);
+  tool::Viewer viewer(window, {folder + "/" + kCharacterFile, folder, kPlayedAnimation, size});
+  viewer.KeyPress('p');
+  return MedianFrameMilliseconds(
+      [&] {
+        viewer.KeyPress('.');
+        viewer.DrawFrame();
+      },
+      counts);
+}
+
+}  // namespace marionette

@@ -1,0 +1,49 @@
+#pragma once
+// The viewer's playback of one animation of the character in model and
+// playback slot 1, on the demo's own time line: the animation starts at time
+// 0 and moves on by the demo's step at 60 frames a second, so step n shows
+// what the demo shows n / 60 seconds after the start. Going back replays
+// from the nearest kept state.
+#include <cstdint>
+#include <vector>
+
+#include "model/playback_state.h"
+
+namespace marionette::tool {
+
+// The demo's step at 60 frames a second: 1000 / 60 ms over 40 ms a frame.
+inline constexpr double kStepsPerSecond = 60;
+inline constexpr double kFramesPerStep = 25.0 / 60;
+// A copy of the playback state is kept every this many steps.
+inline constexpr std::int64_t kCheckpointSteps = 64;
+
+class Playback {
+ public:
+  // StartAnimation of `anim` from time 0 on slot 1; step 0.
+  void Start(std::int16_t anim);
+
+  // Plays on or back to step `step` (at least 0): forward by UpdateAnimation
+  // steps, backward from the last checkpoint at or before it.
+  void GoTo(std::int64_t step);
+  // The first step at or after animation frame `frame` of the first pass.
+  static std::int64_t StepAtFrame(double frame);
+  // The next or the previous whole animation frame (1 or -1).
+  void StepFrame(int direction);
+  // Adds this many seconds of play at `speed`; a fraction of a step waits
+  // for the next call.
+  void Play(double seconds, double speed);
+
+  std::int64_t Step() const { return step_; }
+  std::int16_t Anim() const { return anim_; }
+  std::size_t Checkpoints() const { return checkpoints_.size(); }
+
+ private:
+  void Advance();
+
+  std::int16_t anim_ = 0;
+  std::int64_t step_ = 0;
+  double pending_steps_ = 0;
+  std::vector<PlaybackState> checkpoints_;  // entry i: the state at step i x kCheckpointSteps
+};
+
+}  // namespace marionette::tool

@@ -1,0 +1,59 @@
+#include "view/view_command.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "graphics/display_objects.h"
+#include "platform/surface_size.h"
+#include "platform/window/executable_folder.h"
+#include "platform/window/sdl_window.h"
+#include "shell/scene.h"
+#include "shell/shutdown.h"
+#include "shell/start_run.h"
+
+namespace marionette::tool {
+namespace {
+
+std::optional<int> Side(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < 1 || value > platform::kMaxSurfaceSide) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<DisplaySize> ParseWindowSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto width = Side(text.substr(0, x)), height = Side(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return DisplaySize{*width, *height};
+}
+
+int RunView(ViewerOptions options) {
+  int status = 0;
+  try {
+    ResetProgramState();
+    if (options.file.empty()) options.file = platform::ExecutableFolder() + "/" + kCharacterFile;
+    platform::SdlWindow window(platform::WindowShape{.title = "marionette-tool view",
+                                                     .full_screen = false,
+                                                     .width = options.size.width,
+                                                     .height = options.size.height});
+    const platform::SdlWindow::PixelSize pixels = window.SizeInPixels();
+    options.size = {pixels.width, pixels.height};
+    Viewer viewer(window, options);
+    status = viewer.Run();
+  } catch (const ProgramEnd& end) {
+    if (end.status != 0) std::fprintf(stderr, "marionette-tool: %s\n", end.message.c_str());
+    status = end.status;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
+    status = 1;
+  }
+  ReleaseDisplayObjects();
+  return status;
+}
+
+}  // namespace marionette::tool
