@@ -9,8 +9,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time 3D demo: a textured character w
 set(CPACK_PACKAGE_DESCRIPTION "A textured character, made of rigid body parts on a skeleton, walks on a
 textured ground, drawn by the program's own software 3D device. The arrow
 keys turn and move it, Space changes the render mode, Escape leaves.
-Includes marionette-tool, which inspects character files and takes
-pictures of the program offscreen.")
+Includes marionette-tool, which shows any character in a viewer, checks and
+inspects character files, exports them to glTF 2.0 and imports figures of
+rigid parts from it, and takes pictures of the program offscreen.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
