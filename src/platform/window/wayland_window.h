@@ -6,8 +6,10 @@
 // titled, full screen on its output with the cursor hidden, or a normal
 // resizable window of the first size asked for. Keys come through xkbcommon as
 // the same virtual keys, auto-repeat and text as on SDL's window, and the
-// compositor's close request as KeyPress(27). A broken connection to the
-// compositor raises core::PlatformError naming the display.
+// compositor's close request as KeyPress(27); the pointer's buttons, motion and
+// wheel, the sizes the compositor gives and its new configurations (a Repaint)
+// come as SDL's window gives them. A broken connection to the compositor
+// raises core::PlatformError naming the display.
 #include <SDL.h>
 #include <wayland-client.h>
 
@@ -17,10 +19,11 @@
 #include <memory>
 #include <optional>
 
-#include "platform/window/key_events.h"
+#include "platform/window/window_events.h"
 #include "platform/window/shm_buffers.h"
 #include "platform/window/surface_blit.h"
 #include "platform/window/window.h"
+#include "platform/window/wheel_notches.h"
 #include "platform/window/window_shape.h"
 #include "platform/window/xkb_keyboard.h"
 #include "xdg-shell-client-protocol.h"
@@ -38,6 +41,9 @@ class WaylandWindow final : public Window {
 
   void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
   void DoEvents() override;
+  // Sleeps in poll on the compositor's connection until a message comes (or
+  // a held key repeats), then hands over every pending one.
+  void WaitEvents() override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -78,12 +84,22 @@ class WaylandWindow final : public Window {
   void OpenToplevel(const WindowShape& shape);
   void TakeSeat(std::uint32_t capabilities);
   void TakeKeymap(std::uint32_t format, int fd, std::uint32_t size);
+  void TakeConfigure(xdg_surface* surface, std::uint32_t serial);
+  void TakePointerAt(wl_fixed_t x, wl_fixed_t y);
+  void TakeButton(std::uint32_t button, std::uint32_t state);
 
   // Reads and dispatches what the compositor sent, waiting at most `wait` for it.
   void Pump(Clock::duration wait);
   template <typename Done>
   void PumpUntil(Done done, Clock::time_point deadline);
   [[noreturn]] void RaiseLost(const char* operation) const;
+  void Deliver(const KeyEvent& event) const;
+  void Deliver(const ButtonEvent& event) const;
+  void Deliver(const MotionEvent& event) const;
+  void Deliver(const WheelEvent& event) const;
+  void Deliver(const ResizeEvent& event) const;
+  void Deliver(const RepaintEvent& event) const;
+  void Deliver(const DropEvent& event) const;
   void RaiseListenerError();
 
   void FitBuffers();
@@ -91,12 +107,15 @@ class WaylandWindow final : public Window {
   void ShowBlack();
   void Show();
 
-  KeyEventQueue events_;
+  WindowEventQueue events_;
   XkbKeyboard keyboard_state_{events_};
   std::exception_ptr listener_error_;
   bool full_screen_;
   int width_, height_;       // as the compositor last configured the window
   bool configured_ = false;  // the first configure has come
+  int reported_width_, reported_height_;  // the size the program was last told
+  int pointer_x_ = 0, pointer_y_ = 0;
+  WheelNotches wheel_;
   SDL_Rect damage_{};        // of the window, not yet shown
 
   Owned<wl_display> display_;
