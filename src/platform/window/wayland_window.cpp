@@ -221,6 +221,10 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
     if (!bound)
       throw core::PlatformError("wl_registry", std::string("the compositor offers no ") + name);
   }
+  if (data_device_manager_ && seat_) {
+    drop_.emplace(display_.get(), data_device_manager_.get(), data_device_manager_version_,
+                  seat_.get(), events_);
+  }
   OpenToplevel(shape);
   PumpUntil([this] { return configured_; }, Clock::now() + kConfigureWait);
   if (!configured_)
@@ -240,6 +244,10 @@ void WaylandWindow::Bind(wl_registry* registry, std::uint32_t name, const char* 
   } else if (offered == xdg_wm_base_interface.name) {
     wm_base_.reset(Bound<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 1));
     xdg_wm_base_add_listener(wm_base_.get(), &kWmBaseListener, this);
+  } else if (offered == wl_data_device_manager_interface.name) {
+    data_device_manager_version_ = std::min<std::uint32_t>(version, 3);  // 3: drop actions
+    data_device_manager_.reset(Bound<wl_data_device_manager>(
+        registry, name, wl_data_device_manager_interface, version, 3));
   } else if (offered == wl_seat_interface.name && !seat_) {
     // Version 4 has the keyboard's repeat rate and no pointer events we need not answer.
     seat_.reset(Bound<wl_seat>(registry, name, wl_seat_interface, version, 4));

@@ -7,8 +7,8 @@
 // resizable window of the first size asked for. Keys come through xkbcommon as
 // the same virtual keys, auto-repeat and text as on SDL's window, and the
 // compositor's close request as KeyPress(27); the pointer's buttons, motion and
-// wheel, the sizes the compositor gives and its new configurations (a Repaint)
-// come as SDL's window gives them. A broken connection to the compositor
+// wheel, the sizes the compositor gives, its new configurations (a Repaint)
+// and dropped files come as SDL's window gives them. A broken connection to the compositor
 // raises core::PlatformError naming the display.
 #include <SDL.h>
 #include <wayland-client.h>
@@ -22,6 +22,7 @@
 #include "platform/window/window_events.h"
 #include "platform/window/shm_buffers.h"
 #include "platform/window/surface_blit.h"
+#include "platform/window/wayland_drop.h"
 #include "platform/window/window.h"
 #include "platform/window/wheel_notches.h"
 #include "platform/window/window_shape.h"
@@ -55,6 +56,9 @@ class WaylandWindow final : public Window {
     void operator()(wl_shm* shm) const { wl_shm_destroy(shm); }
     void operator()(xdg_wm_base* wm_base) const { xdg_wm_base_destroy(wm_base); }
     void operator()(wl_seat* seat) const { wl_seat_destroy(seat); }
+    void operator()(wl_data_device_manager* manager) const {
+      wl_data_device_manager_destroy(manager);
+    }
     void operator()(wl_keyboard* keyboard) const { wl_keyboard_destroy(keyboard); }
     void operator()(wl_pointer* pointer) const { wl_pointer_destroy(pointer); }
     void operator()(wl_surface* surface) const { wl_surface_destroy(surface); }
@@ -124,11 +128,14 @@ class WaylandWindow final : public Window {
   Owned<wl_shm> shm_;
   Owned<xdg_wm_base> wm_base_;
   Owned<wl_seat> seat_;
+  Owned<wl_data_device_manager> data_device_manager_;
+  std::uint32_t data_device_manager_version_ = 0;
   Owned<wl_keyboard> keyboard_;
   Owned<wl_pointer> pointer_;
   Owned<wl_surface> surface_;
   Owned<xdg_surface> xdg_surface_;
   Owned<xdg_toplevel> toplevel_;
+  std::optional<WaylandDrop> drop_;  // without a data device manager, none
   Owned<wl_callback> frame_;   // until the compositor shows the last commit
   Owned<SDL_Surface> canvas_;  // over the buffer drawn on (buffers_ owns the pixels)
   std::optional<ShmBuffers> buffers_;
