@@ -31,7 +31,8 @@ std::string ThisHost() {
 }  // namespace
 
 const wl_data_device_listener WaylandDrop::kDeviceListener = {
-    .data_offer = [](void* data, wl_data_device*, wl_data_offer* offer) { DropOf(data).Take(offer); },
+    .data_offer = [](void* data, wl_data_device*,
+                     wl_data_offer* offer) { DropOf(data).Take(offer); },
     .enter =
         [](void* data, wl_data_device*, std::uint32_t serial, wl_surface*, wl_fixed_t, wl_fixed_t,
            wl_data_offer* offer) { DropOf(data).Enter(serial, offer); },

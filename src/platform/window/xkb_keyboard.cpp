@@ -84,7 +84,9 @@ void XkbKeyboard::QueueKeyDown(xkb_keycode_t keycode) {
     if (*code == VK_ESCAPE) queue_.push_back(KeyEvent{KeyEvent::Kind::kPress, VK_ESCAPE});
   }
   const std::uint32_t text = xkb_state_key_get_utf32(state_.get(), keycode);
-  if (IsText(text)) queue_.push_back(KeyEvent{KeyEvent::Kind::kPress, static_cast<std::int16_t>(text)});
+  if (IsText(text)) {
+    queue_.push_back(KeyEvent{KeyEvent::Kind::kPress, static_cast<std::int16_t>(text)});
+  }
 }
 
 }  // namespace platform
