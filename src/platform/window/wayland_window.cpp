@@ -159,14 +159,18 @@ const wl_keyboard_listener WaylandWindow::kKeyboardListener = {
         },
 };
 
-// Over the full-screen window the pointer shows no cursor. Only the vertical
+// Over the full-screen window the pointer shows no cursor, over a normal one the arrow. Only the vertical
 // wheel counts, as on SDL's window.
 const wl_pointer_listener WaylandWindow::kPointerListener = {
     .enter =
         [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t x,
            wl_fixed_t y) {
           Safely(data, [&](WaylandWindow& window) {
-            if (window.full_screen_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+            if (window.cursor_) {
+              window.cursor_->Show(pointer, serial);
+            } else {
+              wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+            }
             window.TakePointerAt(x, y);
           });
         },
@@ -225,6 +229,7 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
     drop_.emplace(display_.get(), data_device_manager_.get(), data_device_manager_version_,
                   seat_.get(), events_);
   }
+  if (!full_screen_) cursor_.emplace(compositor_.get(), shm_.get());
   OpenToplevel(shape);
   PumpUntil([this] { return configured_; }, Clock::now() + kConfigureWait);
   if (!configured_)

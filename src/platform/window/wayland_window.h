@@ -2,14 +2,15 @@
 // The program's window on a Wayland compositor, presented without OpenGL: the
 // CPU scales each picture (SurfaceBlit) on to one of two shared-memory buffers
 // (wl_shm) of the window's size, drawing only what changed, and hands it to
-// the compositor at most once per frame it shows (its frame callbacks). An xdg-shell toplevel,
-// titled, full screen on its output with the cursor hidden, or a normal
-// resizable window of the first size asked for. Keys come through xkbcommon as
-// the same virtual keys, auto-repeat and text as on SDL's window, and the
-// compositor's close request as KeyPress(27); the pointer's buttons, motion and
-// wheel, the sizes the compositor gives, its new configurations (a Repaint)
-// and dropped files come as SDL's window gives them. A broken connection to the compositor
-// raises core::PlatformError naming the display.
+// the compositor at most once per frame it shows (its frame callbacks). An
+// xdg-shell toplevel, titled, full screen on its output with the cursor
+// hidden, or a normal resizable window of the first size asked for, with the
+// arrow. Keys come through xkbcommon as the same virtual keys, auto-repeat and
+// text as on SDL's window, and the compositor's close request as KeyPress(27);
+// the pointer's buttons, motion and wheel, the sizes the compositor gives, its
+// new configurations (a Repaint) and dropped files come as SDL's window gives
+// them. A broken connection to the compositor raises core::PlatformError
+// naming the display.
 #include <SDL.h>
 #include <wayland-client.h>
 
@@ -20,6 +21,7 @@
 #include <optional>
 
 #include "platform/window/window_events.h"
+#include "platform/window/pointer_cursor.h"
 #include "platform/window/shm_buffers.h"
 #include "platform/window/surface_blit.h"
 #include "platform/window/wayland_drop.h"
@@ -136,6 +138,7 @@ class WaylandWindow final : public Window {
   Owned<xdg_surface> xdg_surface_;
   Owned<xdg_toplevel> toplevel_;
   std::optional<WaylandDrop> drop_;  // without a data device manager, none
+  std::optional<PointerCursor> cursor_;  // a normal window's
   Owned<wl_callback> frame_;   // until the compositor shows the last commit
   Owned<SDL_Surface> canvas_;  // over the buffer drawn on (buffers_ owns the pixels)
   std::optional<ShmBuffers> buffers_;
