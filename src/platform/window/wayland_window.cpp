@@ -159,8 +159,8 @@ const wl_keyboard_listener WaylandWindow::kKeyboardListener = {
         },
 };
 
-// Over the full-screen window the pointer shows no cursor, over a normal one the arrow. Only the vertical
-// wheel counts, as on SDL's window.
+// Over the full-screen window the pointer shows no cursor, over a normal one
+// the arrow. Only the vertical wheel counts, as on SDL's window.
 const wl_pointer_listener WaylandWindow::kPointerListener = {
     .enter =
         [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t x,

@@ -20,13 +20,13 @@
 #include <memory>
 #include <optional>
 
-#include "platform/window/window_events.h"
 #include "platform/window/pointer_cursor.h"
 #include "platform/window/shm_buffers.h"
 #include "platform/window/surface_blit.h"
 #include "platform/window/wayland_drop.h"
-#include "platform/window/window.h"
 #include "platform/window/wheel_notches.h"
+#include "platform/window/window.h"
+#include "platform/window/window_events.h"
 #include "platform/window/window_shape.h"
 #include "platform/window/xkb_keyboard.h"
 #include "xdg-shell-client-protocol.h"
