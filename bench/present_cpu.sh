@@ -2,22 +2,25 @@
 # CPU share of one core taken by a presenting program under a private Xvfb
 # session, from /proc (utime + stime of all its threads), after a warm-up; with
 # -w the program is a client of weston nested in that session (Wayland):
-#   present_cpu.sh [-w] [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]
+#   present_cpu.sh [-w] [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] [-k KEY] PROGRAM [ARGS...]
 # e.g. bench/present_cpu.sh -s 1280x720x24 build/tests/window_probe
 #      bench/present_cpu.sh build/bin/marionette
 #      bench/present_cpu.sh -p 2 build/bin/marionette   # Space twice: render mode 2
 #      bench/present_cpu.sh -w -s 640x480x24 build/bin/marionette
+#      bench/present_cpu.sh -w -s 1280x720x24 -p 1 -k p build/bin/marionette-tool view  # paused
+# PRESSES taps of KEY (xdotool's name, default space) come before the warm-up.
 # Prints the program's share, its thread count and resident memory, and the
 # X server's share.
 set -euo pipefail
-usage="usage: $0 [-w] [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] PROGRAM [ARGS...]"
-screen=640x480x16 seconds=10 warmup=2 presses=0 wayland=""
-while getopts "ws:t:p:" option; do
+usage="usage: $0 [-w] [-s WxHxDEPTH] [-t SECONDS] [-p PRESSES] [-k KEY] PROGRAM [ARGS...]"
+screen=640x480x16 seconds=10 warmup=2 presses=0 key=space wayland=""
+while getopts "ws:t:p:k:" option; do
   case $option in
     w) wayland=yes ;;
     s) screen=$OPTARG ;;
     t) seconds=$OPTARG ;;
     p) presses=$OPTARG ;;
+    k) key=$OPTARG ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -44,7 +47,7 @@ else
   xvfb_wait_window Form1
 fi
 for ((press = 0; press < presses; ++press)); do
-  xvfb_tap space
+  xvfb_tap "$key"
   sleep 0.2
 done
 sleep "$warmup"

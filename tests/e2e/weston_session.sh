@@ -16,12 +16,13 @@ weston_require() {
 }
 
 # No panel, no screen lock: the output shows the full-screen client alone.
+# Alt, not weston's default Super, moves and resizes windows (weston_resize_drag).
 weston_start() {
   local size deadline
   size=$(xdotool getdisplaygeometry)
   export XDG_RUNTIME_DIR=$XVFB_WORK/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' >"$XVFB_WORK/weston.ini"
+  printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\nbinding-modifier=alt\n' >"$XVFB_WORK/weston.ini"
   weston --config="$XVFB_WORK/weston.ini" --backend=x11-backend.so --use-pixman \
     --width="${size% *}" --height="${size#* }" --socket="$WESTON_DISPLAY" >"$XVFB_WORK/weston.log" 2>&1 &
   WESTON_PID=$!
@@ -32,6 +33,21 @@ weston_start() {
     xvfb__before "$deadline" || xvfb_fail "weston was not ready within 10 s"
     sleep 0.05
   done
+  # weston's x11 backend moves its pointer by X's relative motion, clamped to
+  # the output: driven into two opposite corners, it is then where X's is.
+  xdotool mousemove "$(( ${size% *} - 1 ))" "$(( ${size#* } - 1 ))" sleep 0.1 mousemove 0 0 sleep 0.1
+}
+
+# Resizes the window under (X1, Y1) by dragging with Alt and the right button
+# to (X2, Y2), as a user does; the window's edges nearest (X1, Y1) follow.
+weston_resize_drag() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 step
+  xdotool mousemove "$x1" "$y1" keydown alt sleep 0.1 mousedown 3
+  for step in 1 2 3 4; do
+    xdotool mousemove $((x1 + (x2 - x1) * step / 4)) $((y1 + (y2 - y1) * step / 4))
+    sleep 0.05
+  done
+  xdotool mouseup 3 sleep 0.1 keyup alt
 }
 
 weston_stop() {

@@ -1,17 +1,20 @@
 #include "platform/window/wayland_window.h"
 
+#include <linux/input-event-codes.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <variant>
 
 #include "core/errors.h"
 #include "platform/window/virtual_keys.h"
@@ -33,7 +36,12 @@ std::string DisplayName() {
   return name != nullptr ? name : "wayland-0";
 }
 
+// For Pump: until a message comes.
+constexpr auto kForever = std::chrono::steady_clock::duration::max();
+
+// poll's timeout: -1 for ever.
 int MillisecondsOf(std::chrono::steady_clock::duration wait) {
+  if (wait == kForever) return -1;
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
   return static_cast<int>(std::clamp<std::int64_t>(ms, 0, 1000));
 }
@@ -88,8 +96,7 @@ const xdg_wm_base_listener WaylandWindow::kWmBaseListener = {
 const xdg_surface_listener WaylandWindow::kSurfaceListener = {
     .configure =
         [](void* data, xdg_surface* surface, std::uint32_t serial) {
-          xdg_surface_ack_configure(surface, serial);
-          WindowOf(data).configured_ = true;
+          Safely(data, [&](WaylandWindow& window) { window.TakeConfigure(surface, serial); });
         },
 };
 
@@ -106,7 +113,7 @@ const xdg_toplevel_listener WaylandWindow::kToplevelListener = {
     .close =
         [](void* data, xdg_toplevel*) {
           Safely(data, [](WaylandWindow& window) {
-            window.events_.push_back({KeyEvent::Kind::kPress, VK_ESCAPE});
+            window.events_.push_back(KeyEvent{KeyEvent::Kind::kPress, VK_ESCAPE});
           });
         },
     .configure_bounds = nullptr,  // none of these: xdg_wm_base is bound at version 1
@@ -152,17 +159,39 @@ const wl_keyboard_listener WaylandWindow::kKeyboardListener = {
         },
 };
 
-// Over the full-screen window the pointer shows no cursor.
+// Over the full-screen window the pointer shows no cursor, over a normal one
+// the arrow. Only the vertical wheel counts, as on SDL's window.
 const wl_pointer_listener WaylandWindow::kPointerListener = {
     .enter =
-        [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t,
-           wl_fixed_t) {
-          if (WindowOf(data).full_screen_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+        [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t x,
+           wl_fixed_t y) {
+          Safely(data, [&](WaylandWindow& window) {
+            if (window.cursor_) {
+              window.cursor_->Show(pointer, serial);
+            } else {
+              wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+            }
+            window.TakePointerAt(x, y);
+          });
         },
     .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
-    .motion = [](void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) {},
-    .button = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {},
-    .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+    .motion =
+        [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+          Safely(data, [&](WaylandWindow& window) { window.TakePointerAt(x, y); });
+        },
+    .button =
+        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
+           std::uint32_t state) {
+          Safely(data, [&](WaylandWindow& window) { window.TakeButton(button, state); });
+        },
+    .axis =
+        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
+          Safely(data, [&](WaylandWindow& window) {
+            if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
+            const int notches = window.wheel_.Take(value);
+            if (notches != 0) window.events_.push_back(WheelEvent{notches});
+          });
+        },
     .frame = nullptr,  // none of these: the seat is bound at version 4
     .axis_source = nullptr,
     .axis_stop = nullptr,
@@ -178,6 +207,8 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
     : full_screen_(shape.full_screen),
       width_(shape.width),
       height_(shape.height),
+      reported_width_(shape.width),
+      reported_height_(shape.height),
       display_(Connect()) {
   if (!display_) {
     throw core::PlatformError("wl_display_connect",
@@ -194,6 +225,11 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
     if (!bound)
       throw core::PlatformError("wl_registry", std::string("the compositor offers no ") + name);
   }
+  if (data_device_manager_ && seat_) {
+    drop_.emplace(display_.get(), data_device_manager_.get(), data_device_manager_version_,
+                  seat_.get(), events_);
+  }
+  if (!full_screen_) cursor_.emplace(compositor_.get(), shm_.get());
   OpenToplevel(shape);
   PumpUntil([this] { return configured_; }, Clock::now() + kConfigureWait);
   if (!configured_)
@@ -213,6 +249,10 @@ void WaylandWindow::Bind(wl_registry* registry, std::uint32_t name, const char* 
   } else if (offered == xdg_wm_base_interface.name) {
     wm_base_.reset(Bound<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 1));
     xdg_wm_base_add_listener(wm_base_.get(), &kWmBaseListener, this);
+  } else if (offered == wl_data_device_manager_interface.name) {
+    data_device_manager_version_ = std::min<std::uint32_t>(version, 3);  // 3: drop actions
+    data_device_manager_.reset(Bound<wl_data_device_manager>(
+        registry, name, wl_data_device_manager_interface, version, 3));
   } else if (offered == wl_seat_interface.name && !seat_) {
     // Version 4 has the keyboard's repeat rate and no pointer events we need not answer.
     seat_.reset(Bound<wl_seat>(registry, name, wl_seat_interface, version, 4));
@@ -256,6 +296,43 @@ void WaylandWindow::TakeKeymap(std::uint32_t format, int fd, std::uint32_t size)
     throw;
   }
   munmap(text, size);
+}
+
+// The configuration takes effect with the next commit: the picture is asked
+// for again, and a new size is told first.
+void WaylandWindow::TakeConfigure(xdg_surface* surface, std::uint32_t serial) {
+  xdg_surface_ack_configure(surface, serial);
+  if (width_ != reported_width_ || height_ != reported_height_) {
+    events_.push_back(ResizeEvent{width_, height_});
+    reported_width_ = width_;
+    reported_height_ = height_;
+  }
+  if (configured_) events_.push_back(RepaintEvent{});
+  configured_ = true;
+}
+
+// Surface coordinates are the buffer's pixels: the window keeps scale 1.
+void WaylandWindow::TakePointerAt(wl_fixed_t x, wl_fixed_t y) {
+  pointer_x_ = static_cast<int>(std::floor(wl_fixed_to_double(x)));
+  pointer_y_ = static_cast<int>(std::floor(wl_fixed_to_double(y)));
+  events_.push_back(MotionEvent{pointer_x_, pointer_y_});
+}
+
+void WaylandWindow::TakeButton(std::uint32_t button, std::uint32_t state) {
+  const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
+  const auto send = [&](MouseButton which) {
+    events_.push_back(ButtonEvent{which, down, pointer_x_, pointer_y_});
+  };
+  switch (button) {
+    case BTN_LEFT:
+      return send(MouseButton::Left);
+    case BTN_MIDDLE:
+      return send(MouseButton::Middle);
+    case BTN_RIGHT:
+      return send(MouseButton::Right);
+    default:
+      return;
+  }
 }
 
 void WaylandWindow::Pump(Clock::duration wait) {
@@ -359,20 +436,42 @@ void WaylandWindow::DoEvents() {
   Pump(Clock::duration{});
   keyboard_state_.Repeat(Clock::now());
   while (!events_.empty()) {
-    const KeyEvent event = events_.front();
+    const WindowEvent event = std::move(events_.front());
     events_.pop_front();  // first: a handler that throws leaves only the rest pending
-    switch (event.kind) {
-      case KeyEvent::Kind::kDown:
-        SendKeyDown(event.code, event.shift);
-        break;
-      case KeyEvent::Kind::kUp:
-        SendKeyUp(event.code, event.shift);
-        break;
-      case KeyEvent::Kind::kPress:
-        SendKeyPress(event.code);
-        break;
-    }
+    std::visit([this](const auto& taken) { Deliver(taken); }, event);
   }
 }
+
+void WaylandWindow::WaitEvents() {
+  keyboard_state_.Repeat(Clock::now());
+  while (events_.empty()) {
+    const auto repeat = keyboard_state_.NextRepeat();
+    Pump(repeat ? *repeat - Clock::now() : kForever);
+    keyboard_state_.Repeat(Clock::now());
+  }
+  DoEvents();
+}
+
+void WaylandWindow::Deliver(const KeyEvent& event) const {
+  switch (event.kind) {
+    case KeyEvent::Kind::kDown:
+      return SendKeyDown(event.code, event.shift);
+    case KeyEvent::Kind::kUp:
+      return SendKeyUp(event.code, event.shift);
+    case KeyEvent::Kind::kPress:
+      return SendKeyPress(event.code);
+  }
+}
+
+void WaylandWindow::Deliver(const ButtonEvent& event) const {
+  SendMouseButton(event.button, event.down, event.x, event.y);
+}
+void WaylandWindow::Deliver(const MotionEvent& event) const { SendMouseMove(event.x, event.y); }
+void WaylandWindow::Deliver(const WheelEvent& event) const { SendMouseWheel(event.notches); }
+void WaylandWindow::Deliver(const ResizeEvent& event) const {
+  SendResize(event.width, event.height);
+}
+void WaylandWindow::Deliver(const RepaintEvent&) const { SendRepaint(); }
+void WaylandWindow::Deliver(const DropEvent& event) const { SendFileDrop(event.path); }
 
 }  // namespace platform

@@ -2,12 +2,15 @@
 // The program's window on a Wayland compositor, presented without OpenGL: the
 // CPU scales each picture (SurfaceBlit) on to one of two shared-memory buffers
 // (wl_shm) of the window's size, drawing only what changed, and hands it to
-// the compositor at most once per frame it shows (its frame callbacks). An xdg-shell toplevel,
-// titled, full screen on its output with the cursor hidden, or a normal
-// resizable window of the first size asked for. Keys come through xkbcommon as
-// the same virtual keys, auto-repeat and text as on SDL's window, and the
-// compositor's close request as KeyPress(27). A broken connection to the
-// compositor raises core::PlatformError naming the display.
+// the compositor at most once per frame it shows (its frame callbacks). An
+// xdg-shell toplevel, titled, full screen on its output with the cursor
+// hidden, or a normal resizable window of the first size asked for, with the
+// arrow. Keys come through xkbcommon as the same virtual keys, auto-repeat and
+// text as on SDL's window, and the compositor's close request as KeyPress(27);
+// the pointer's buttons, motion and wheel, the sizes the compositor gives, its
+// new configurations (a Repaint) and dropped files come as SDL's window gives
+// them. A broken connection to the compositor raises core::PlatformError
+// naming the display.
 #include <SDL.h>
 #include <wayland-client.h>
 
@@ -17,10 +20,13 @@
 #include <memory>
 #include <optional>
 
-#include "platform/window/key_events.h"
+#include "platform/window/pointer_cursor.h"
 #include "platform/window/shm_buffers.h"
 #include "platform/window/surface_blit.h"
+#include "platform/window/wayland_drop.h"
+#include "platform/window/wheel_notches.h"
 #include "platform/window/window.h"
+#include "platform/window/window_events.h"
 #include "platform/window/window_shape.h"
 #include "platform/window/xkb_keyboard.h"
 #include "xdg-shell-client-protocol.h"
@@ -38,6 +44,9 @@ class WaylandWindow final : public Window {
 
   void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
   void DoEvents() override;
+  // Sleeps in poll on the compositor's connection until a message comes (or
+  // a held key repeats), then hands over every pending one.
+  void WaitEvents() override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -49,6 +58,9 @@ class WaylandWindow final : public Window {
     void operator()(wl_shm* shm) const { wl_shm_destroy(shm); }
     void operator()(xdg_wm_base* wm_base) const { xdg_wm_base_destroy(wm_base); }
     void operator()(wl_seat* seat) const { wl_seat_destroy(seat); }
+    void operator()(wl_data_device_manager* manager) const {
+      wl_data_device_manager_destroy(manager);
+    }
     void operator()(wl_keyboard* keyboard) const { wl_keyboard_destroy(keyboard); }
     void operator()(wl_pointer* pointer) const { wl_pointer_destroy(pointer); }
     void operator()(wl_surface* surface) const { wl_surface_destroy(surface); }
@@ -78,12 +90,22 @@ class WaylandWindow final : public Window {
   void OpenToplevel(const WindowShape& shape);
   void TakeSeat(std::uint32_t capabilities);
   void TakeKeymap(std::uint32_t format, int fd, std::uint32_t size);
+  void TakeConfigure(xdg_surface* surface, std::uint32_t serial);
+  void TakePointerAt(wl_fixed_t x, wl_fixed_t y);
+  void TakeButton(std::uint32_t button, std::uint32_t state);
 
   // Reads and dispatches what the compositor sent, waiting at most `wait` for it.
   void Pump(Clock::duration wait);
   template <typename Done>
   void PumpUntil(Done done, Clock::time_point deadline);
   [[noreturn]] void RaiseLost(const char* operation) const;
+  void Deliver(const KeyEvent& event) const;
+  void Deliver(const ButtonEvent& event) const;
+  void Deliver(const MotionEvent& event) const;
+  void Deliver(const WheelEvent& event) const;
+  void Deliver(const ResizeEvent& event) const;
+  void Deliver(const RepaintEvent& event) const;
+  void Deliver(const DropEvent& event) const;
   void RaiseListenerError();
 
   void FitBuffers();
@@ -91,12 +113,15 @@ class WaylandWindow final : public Window {
   void ShowBlack();
   void Show();
 
-  KeyEventQueue events_;
+  WindowEventQueue events_;
   XkbKeyboard keyboard_state_{events_};
   std::exception_ptr listener_error_;
   bool full_screen_;
   int width_, height_;       // as the compositor last configured the window
   bool configured_ = false;  // the first configure has come
+  int reported_width_, reported_height_;  // the size the program was last told
+  int pointer_x_ = 0, pointer_y_ = 0;
+  WheelNotches wheel_;
   SDL_Rect damage_{};        // of the window, not yet shown
 
   Owned<wl_display> display_;
@@ -105,11 +130,15 @@ class WaylandWindow final : public Window {
   Owned<wl_shm> shm_;
   Owned<xdg_wm_base> wm_base_;
   Owned<wl_seat> seat_;
+  Owned<wl_data_device_manager> data_device_manager_;
+  std::uint32_t data_device_manager_version_ = 0;
   Owned<wl_keyboard> keyboard_;
   Owned<wl_pointer> pointer_;
   Owned<wl_surface> surface_;
   Owned<xdg_surface> xdg_surface_;
   Owned<xdg_toplevel> toplevel_;
+  std::optional<WaylandDrop> drop_;  // without a data device manager, none
+  std::optional<PointerCursor> cursor_;  // a normal window's
   Owned<wl_callback> frame_;   // until the compositor shows the last commit
   Owned<SDL_Surface> canvas_;  // over the buffer drawn on (buffers_ owns the pixels)
   std::optional<ShmBuffers> buffers_;

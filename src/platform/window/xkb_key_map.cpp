@@ -18,6 +18,17 @@ std::optional<std::int16_t> VirtualKeyOfKeysym(xkb_keysym_t keysym) {
       return VK_SPACE;
     case XKB_KEY_Escape:
       return VK_ESCAPE;
+    case XKB_KEY_Tab:
+    case XKB_KEY_ISO_Left_Tab:  // Shift+Tab
+      return VK_TAB;
+    case XKB_KEY_Page_Up:
+      return VK_PRIOR;
+    case XKB_KEY_Page_Down:
+      return VK_NEXT;
+    case XKB_KEY_Home:
+      return VK_HOME;
+    case XKB_KEY_F12:
+      return VK_F12;
     default:
       return std::nullopt;
   }

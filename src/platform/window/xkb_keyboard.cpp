@@ -17,7 +17,7 @@ bool IsText(std::uint32_t code) { return code >= 0x20 && code != 0x7F && code <=
 
 }  // namespace
 
-XkbKeyboard::XkbKeyboard(KeyEventQueue& queue)
+XkbKeyboard::XkbKeyboard(WindowEventQueue& queue)
     : queue_(queue), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
   if (!context_) throw core::PlatformError("xkb_context_new", "no keyboard context");
 }
@@ -61,7 +61,7 @@ void XkbKeyboard::Release(std::uint32_t key) {
   const xkb_keycode_t keycode = KeycodeOf(key);
   if (keycode == repeating_) repeating_ = 0;
   if (const auto code = VirtualKeyOfKeysym(xkb_state_key_get_one_sym(state_.get(), keycode))) {
-    queue_.push_back({KeyEvent::Kind::kUp, *code, ShiftStateOf(state_.get())});
+    queue_.push_back(KeyEvent{KeyEvent::Kind::kUp, *code, ShiftStateOf(state_.get())});
   }
 }
 
@@ -72,14 +72,21 @@ void XkbKeyboard::Repeat(Clock::time_point now) {
   }
 }
 
+std::optional<XkbKeyboard::Clock::time_point> XkbKeyboard::NextRepeat() const {
+  if (repeating_ == 0) return std::nullopt;
+  return next_repeat_;
+}
+
 // Escape has no text of its own: its key-down is followed by character 27.
 void XkbKeyboard::QueueKeyDown(xkb_keycode_t keycode) {
   if (const auto code = VirtualKeyOfKeysym(xkb_state_key_get_one_sym(state_.get(), keycode))) {
-    queue_.push_back({KeyEvent::Kind::kDown, *code, ShiftStateOf(state_.get())});
-    if (*code == VK_ESCAPE) queue_.push_back({KeyEvent::Kind::kPress, VK_ESCAPE});
+    queue_.push_back(KeyEvent{KeyEvent::Kind::kDown, *code, ShiftStateOf(state_.get())});
+    if (*code == VK_ESCAPE) queue_.push_back(KeyEvent{KeyEvent::Kind::kPress, VK_ESCAPE});
   }
   const std::uint32_t text = xkb_state_key_get_utf32(state_.get(), keycode);
-  if (IsText(text)) queue_.push_back({KeyEvent::Kind::kPress, static_cast<std::int16_t>(text)});
+  if (IsText(text)) {
+    queue_.push_back(KeyEvent{KeyEvent::Kind::kPress, static_cast<std::int16_t>(text)});
+  }
 }
 
 }  // namespace platform

@@ -9,9 +9,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
-#include "platform/window/key_events.h"
+#include "platform/window/window_events.h"
 
 namespace platform {
 
@@ -19,7 +20,7 @@ class XkbKeyboard {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit XkbKeyboard(KeyEventQueue& queue);
+  explicit XkbKeyboard(WindowEventQueue& queue);
 
   // A keymap in xkbcommon's text format; raises core::PlatformError when it
   // does not compile. Keys before the first keymap are ignored.
@@ -37,6 +38,8 @@ class XkbKeyboard {
 
   // Queues the repeats of the held key due by `now`.
   void Repeat(Clock::time_point now);
+  // When the held key repeats next; nothing when no key repeats.
+  std::optional<Clock::time_point> NextRepeat() const;
 
  private:
   struct Free {
@@ -47,7 +50,7 @@ class XkbKeyboard {
 
   void QueueKeyDown(xkb_keycode_t keycode);
 
-  KeyEventQueue& queue_;
+  WindowEventQueue& queue_;
   std::unique_ptr<xkb_context, Free> context_;
   std::unique_ptr<xkb_keymap, Free> keymap_;
   std::unique_ptr<xkb_state, Free> state_;

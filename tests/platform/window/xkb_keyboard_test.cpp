@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/errors.h"
@@ -44,7 +46,8 @@ class XkbKeyboardTest : public testing::Test {
   // The queued events as text, emptying the queue.
   std::vector<std::string> Taken() {
     std::vector<std::string> log;
-    for (const KeyEvent& event : queue_) {
+    for (const WindowEvent& queued : queue_) {
+      const KeyEvent& event = std::get<KeyEvent>(queued);
       switch (event.kind) {
         case KeyEvent::Kind::kDown:
           log.push_back("down " + std::to_string(event.code) + " " + std::to_string(event.shift));
@@ -66,20 +69,24 @@ class XkbKeyboardTest : public testing::Test {
     keyboard_.Release(key);
   }
 
-  KeyEventQueue queue_;
+  WindowEventQueue queue_;
   XkbKeyboard keyboard_{queue_};
   const Clock::time_point start_ = Clock::now();
 };
 
 TEST_F(XkbKeyboardTest, KeysBecomeVirtualKeysAndText) {
   for (const std::uint32_t key :
-       {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_A}) {
+       {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC, KEY_A, KEY_TAB, KEY_PAGEUP,
+        KEY_PAGEDOWN, KEY_HOME, KEY_F12}) {
     Tap(key);
   }
   EXPECT_EQ(Taken(),
             (std::vector<std::string>{"down 37 0", "up 37 0", "down 39 0", "up 39 0", "down 38 0",
                                       "up 38 0", "down 40 0", "up 40 0", "down 32 0", "press 32",
-                                      "up 32 0", "down 27 0", "press 27", "up 27 0", "press 97"}));
+                                      "up 32 0", "down 27 0", "press 27", "up 27 0", "press 97",
+                                      "down 9 0", "up 9 0", "down 33 0", "up 33 0", "down 34 0",
+                                      "up 34 0", "down 36 0", "up 36 0", "down 123 0",
+                                      "up 123 0"}));
 }
 
 TEST_F(XkbKeyboardTest, ModifiersGiveShiftBitsAndShapeTheText) {
@@ -89,18 +96,24 @@ TEST_F(XkbKeyboardTest, ModifiersGiveShiftBitsAndShapeTheText) {
   Tap(KEY_A);
   keyboard_.UpdateModifiers(1u << 2, 0, 0, 0);  // Control: no text for Ctrl+C
   Tap(KEY_C);
-  EXPECT_EQ(Taken(), (std::vector<std::string>{"down 38 1", "up 38 1", "press 65"}));
+  keyboard_.UpdateModifiers(1u << 0, 0, 0, 0);
+  Tap(KEY_TAB);  // Shift+Tab: its own keysym, the same key
+  EXPECT_EQ(Taken(), (std::vector<std::string>{"down 38 1", "up 38 1", "press 65", "down 9 1",
+                                               "up 9 1"}));
 }
 
 TEST_F(XkbKeyboardTest, AHeldKeyRepeatsAfterTheDelayAtTheRateUntilReleased) {
   keyboard_.Press(KEY_SPACE, start_);
   Taken();
+  EXPECT_EQ(keyboard_.NextRepeat(), start_ + 600ms);
   keyboard_.Repeat(start_ + 599ms);
   EXPECT_TRUE(Taken().empty());
   keyboard_.Repeat(start_ + 600ms + 80ms);  // the first repeat and two more, 40 ms apart
   EXPECT_EQ(Taken(), (std::vector<std::string>{"down 32 0", "press 32", "down 32 0", "press 32",
                                                "down 32 0", "press 32"}));
+  EXPECT_EQ(keyboard_.NextRepeat(), start_ + 600ms + 120ms);
   keyboard_.Release(KEY_SPACE);
+  EXPECT_EQ(keyboard_.NextRepeat(), std::nullopt);
   keyboard_.Repeat(start_ + 2s);
   EXPECT_EQ(Taken(), (std::vector<std::string>{"up 32 0"}));
 }
@@ -114,11 +127,12 @@ TEST_F(XkbKeyboardTest, NothingRepeatsWithoutFocusModifiersOrARate) {
   keyboard_.SetRepeat(0, 600ms);
   keyboard_.Press(KEY_RIGHT, start_);
   keyboard_.Repeat(start_ + 2s);
+  EXPECT_EQ(keyboard_.NextRepeat(), std::nullopt);
   EXPECT_EQ(Taken(), (std::vector<std::string>{"down 37 0", "down 39 0"}));
 }
 
 TEST(XkbKeyboard, RefusesAKeymapThatDoesNotCompileAndIgnoresKeysBeforeOne) {
-  KeyEventQueue queue;
+  WindowEventQueue queue;
   XkbKeyboard keyboard(queue);
   keyboard.Press(KEY_ESC, Clock::now());
   EXPECT_TRUE(queue.empty());

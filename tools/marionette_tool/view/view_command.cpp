@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <cstdio>
+#include <memory>
 
 #include "graphics/display_objects.h"
 #include "platform/surface_size.h"
 #include "platform/window/executable_folder.h"
-#include "platform/window/sdl_window.h"
+#include "platform/window/window_factory.h"
 #include "shell/scene.h"
 #include "shell/shutdown.h"
 #include "shell/start_run.h"
@@ -37,13 +38,13 @@ int RunView(ViewerOptions options) {
   try {
     ResetProgramState();
     if (options.file.empty()) options.file = platform::ExecutableFolder() + "/" + kCharacterFile;
-    platform::SdlWindow window(platform::WindowShape{.title = "marionette-tool view",
-                                                     .full_screen = false,
-                                                     .width = options.size.width,
-                                                     .height = options.size.height});
-    const platform::SdlWindow::PixelSize pixels = window.SizeInPixels();
-    options.size = {pixels.width, pixels.height};
-    Viewer viewer(window, options);
+    // A size other than the one asked for comes as the window's first Resize.
+    const std::unique_ptr<platform::Window> window =
+        platform::OpenWindow(platform::WindowShape{.title = "marionette-tool view",
+                                                   .full_screen = false,
+                                                   .width = options.size.width,
+                                                   .height = options.size.height});
+    Viewer viewer(*window, options);
     status = viewer.Run();
   } catch (const ProgramEnd& end) {
     if (end.status != 0) std::fprintf(stderr, "marionette-tool: %s\n", end.message.c_str());
