@@ -1,6 +1,8 @@
 #include "node_motion.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,6 +46,15 @@ glm::dvec4 Hermite(const glm::dvec4& p0, const glm::dvec4& m0, const glm::dvec4&
 
 glm::dquat AsQuat(const glm::dvec4& v) { return glm::normalize(glm::dquat(v.w, v.x, v.y, v.z)); }
 
+bool IsFinite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Finite, with a rotation that is a turn: a zero matrix axis or quaternion is none.
+bool IsTurnAndPlace(const LocalTransform& local) {
+  const glm::dquat& q = local.rotation;
+  const double length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+  return IsFinite(local.translation) && IsFinite(local.scale) && std::isfinite(length) && length >= kShortestTurn;
+}
+
 }  // namespace
 
 glm::dmat4 LocalTransform::Matrix() const {
@@ -51,9 +62,18 @@ glm::dmat4 LocalTransform::Matrix() const {
          glm::scale(glm::dmat4(1), scale);
 }
 
-NodeMotion::NodeMotion(const tinygltf::Model& model, const std::string& path)
+NodeMotion::NodeMotion(const tinygltf::Model& model, Accessors& accessors, const std::string& path)
     : parents_(model.nodes.size(), -1), channels_(model.nodes.size()) {
-  for (const tinygltf::Node& node : model.nodes) rest_.push_back(RestTransform(node));
+  if (model.nodes.size() > kMostNodes) {
+    throw core::FileError(path, std::to_string(model.nodes.size()) + " nodes; the import takes at most " +
+                                    std::to_string(kMostNodes));
+  }
+  for (std::size_t node = 0; node < model.nodes.size(); ++node) {
+    rest_.push_back(RestTransform(model.nodes[node]));
+    if (!IsTurnAndPlace(rest_.back())) {
+      throw NodeError(path, model, static_cast<int>(node), "its transform is not made of finite numbers and a turn");
+    }
+  }
   for (std::size_t node = 0; node < model.nodes.size(); ++node) {
     for (int child : model.nodes[node].children) {
       if (child < 0 || child >= NodeCount() || parents_[child] >= 0 || child == static_cast<int>(node)) {
@@ -73,22 +93,53 @@ NodeMotion::NodeMotion(const tinygltf::Model& model, const std::string& path)
     std::vector<Sampler>& samplers = animations_.emplace_back();
     for (const tinygltf::AnimationChannel& channel : animation.channels) {
       if (channel.target_node < 0 || channel.target_path == "weights") continue;
-      const tinygltf::AnimationSampler& source = animation.samplers.at(channel.sampler);
-      Sampler sampler{channel.target_node, channel.target_path, source.interpolation, {}, {}};
-      sampler.times = ReadElements(model, source.input, path).values;
-      const Elements values = ReadElements(model, source.output, path);
-      for (std::size_t i = 0; i < values.Count(); ++i) {
-        sampler.values.push_back(values.components == 4 ? values.Vec4(i) : glm::dvec4(values.Vec3(i), 0));
-      }
-      const std::size_t per_key = sampler.interpolation == "CUBICSPLINE" ? 3 : 1;
-      if (sampler.times.empty() || sampler.values.size() != per_key * sampler.times.size()) {
-        throw core::FileError(path, "animation \"" + animation.name + "\": a sampler's keys and values differ in number");
-      }
-      NodeChannels& moved = channels_.at(sampler.node);
-      (sampler.path == "translation" ? moved.translation : sampler.path == "rotation" ? moved.rotation : moved.scale) = true;
-      samplers.push_back(std::move(sampler));
+      samplers.push_back(ReadSampler(model, accessors, animation, channel, path));
+      NodeChannels& moved = channels_[channel.target_node];
+      (channel.target_path == "translation" ? moved.translation
+       : channel.target_path == "rotation"  ? moved.rotation
+                                            : moved.scale) = true;
     }
   }
+}
+
+NodeMotion::Sampler NodeMotion::ReadSampler(const tinygltf::Model& model, Accessors& accessors,
+                                            const tinygltf::Animation& animation,
+                                            const tinygltf::AnimationChannel& channel, const std::string& path) {
+  const std::string name = "animation \"" + animation.name + "\": ";
+  if (static_cast<std::size_t>(channel.target_node) >= model.nodes.size()) {
+    throw core::FileError(path, name + "a channel moves node " + std::to_string(channel.target_node) + ", which does not exist");
+  }
+  if (channel.target_path != "translation" && channel.target_path != "rotation" && channel.target_path != "scale") {
+    throw core::FileError(path, name + "a channel moves \"" + channel.target_path + "\", which nodes do not have");
+  }
+  if (channel.sampler < 0 || static_cast<std::size_t>(channel.sampler) >= animation.samplers.size()) {
+    throw core::FileError(path, name + "a channel names sampler " + std::to_string(channel.sampler) + ", which does not exist");
+  }
+  const tinygltf::AnimationSampler& source = animation.samplers[channel.sampler];
+  if (source.interpolation != "LINEAR" && source.interpolation != "STEP" && source.interpolation != "CUBICSPLINE") {
+    throw core::FileError(path, name + "a sampler's interpolation \"" + source.interpolation + "\" is none of glTF's");
+  }
+  Sampler sampler{channel.target_node, channel.target_path, source.interpolation, {}, {}};
+  sampler.times = accessors.Read(source.input, {TINYGLTF_TYPE_SCALAR}).values;
+  const bool rotation = channel.target_path == "rotation";
+  const Elements& values = accessors.Read(source.output, {rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3});
+  for (std::size_t i = 0; i < values.Count(); ++i) {
+    sampler.values.push_back(rotation ? values.Vec4(i) : glm::dvec4(values.Vec3(i), 0));
+    if (rotation && glm::length(sampler.values.back()) < kShortestTurn) {
+      throw core::FileError(path, name + "a rotation key is no turn (its quaternion has no length)");
+    }
+  }
+  const std::size_t per_key = sampler.interpolation == "CUBICSPLINE" ? 3 : 1;
+  if (sampler.times.empty() || sampler.values.size() != per_key * sampler.times.size()) {
+    throw core::FileError(path, name + "a sampler's keys and values differ in number");
+  }
+  if (std::adjacent_find(sampler.times.begin(), sampler.times.end(), std::greater_equal<>()) != sampler.times.end()) {
+    throw core::FileError(path, name + "a sampler's key times do not increase");
+  }
+  if (sampler.times.front() < 0 || sampler.times.back() > kLongestAnimation) {
+    throw core::FileError(path, name + "key times run outside 0 to " + std::to_string(static_cast<int>(kLongestAnimation)) + " seconds");
+  }
+  return sampler;
 }
 
 double NodeMotion::Duration(int animation) const {

@@ -10,7 +10,18 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "gltf_file.h"
+
 namespace marionette::tool::import {
+
+// Far more nodes than a figure of the most parts needs, and few enough that
+// sampling every node at every frame stays quick.
+inline constexpr std::size_t kMostNodes = 1024;
+// Key times lie within 0 and the longest animation a character file can
+// number in frames (32767 at 25 a second).
+inline constexpr double kLongestAnimation = 1310;
+// A quaternion shorter than this is no turn.
+inline constexpr double kShortestTurn = 1e-6;
 
 struct LocalTransform {
   glm::dvec3 translation{0};
@@ -27,7 +38,10 @@ struct NodeChannels {
 
 class NodeMotion {
  public:
-  NodeMotion(const tinygltf::Model& model, const std::string& path);
+  // Raises FileError for a node tree that is not a tree, a node's transform
+  // that is not finite, and channels or samplers that name what the file does
+  // not have, hold keys that are no turn, or times that do not increase.
+  NodeMotion(const tinygltf::Model& model, Accessors& accessors, const std::string& path);
 
   int NodeCount() const { return static_cast<int>(rest_.size()); }
   // -1 for a node that hangs from the scene.
@@ -49,6 +63,8 @@ class NodeMotion {
     std::vector<double> times;
     std::vector<glm::dvec4> values;  // xyz or a quaternion's xyzw
   };
+  static Sampler ReadSampler(const tinygltf::Model& model, Accessors& accessors, const tinygltf::Animation& animation,
+                             const tinygltf::AnimationChannel& channel, const std::string& path);
   static glm::dvec4 Sample(const Sampler& sampler, double seconds);
 
   std::vector<LocalTransform> rest_;
