@@ -13,6 +13,9 @@ namespace {
 // Frames sampled of all animations: two of the longest.
 constexpr std::size_t kMostFrames = 2 * (static_cast<std::size_t>(kLongestAnimation * kFramesPerSecond) + 1);
 
+// Nodes and channels evaluated at every sampled frame, summed: a few seconds' work.
+constexpr std::size_t kMostSampledWork = std::size_t{1} << 25;
+
 // Relative tolerance of an even, unsheared scale and of a constant size.
 constexpr double kShapeTolerance = 1e-4;
 
@@ -116,13 +119,19 @@ std::vector<Clip> SampleClips(const tinygltf::Model& model, const NodeMotion& mo
                               const std::vector<Part>& parts, double relative_tolerance,
                               const std::string& path, std::vector<std::string>& warnings) {
   const ClipSampler sampler(model, motion, parts, path);
-  std::size_t frames = 0;
+  std::size_t frames = 0, work = 0;
   for (int animation = 0; animation < static_cast<int>(model.animations.size()); ++animation) {
-    frames += 1 + std::max<std::size_t>(1, std::lround(motion.Duration(animation) * kFramesPerSecond));
+    const std::size_t more = 1 + std::max<long>(1, std::lround(motion.Duration(animation) * kFramesPerSecond));
+    frames += more;
+    work += more * (motion.NodeCount() + motion.ChannelCount(animation));
   }
   if (frames > kMostFrames) {
     throw core::FileError(path, "the animations last " + std::to_string(frames) + " frames in all; the import samples at most " +
                                     std::to_string(kMostFrames));
+  }
+  if (work > kMostSampledWork) {
+    throw core::FileError(path, "the animations move too much to sample: " + std::to_string(frames) + " frames of " +
+                                    std::to_string(motion.NodeCount()) + " nodes and their channels");
   }
   std::vector<Clip> clips;
   for (int animation = 0; animation < static_cast<int>(model.animations.size()); ++animation) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "core/errors.h"
@@ -239,7 +240,9 @@ int ExportedBone(const tinygltf::Model& model, int node) {
   const tinygltf::Value& extras = model.nodes[node].extras;
   if (!extras.IsObject() || !extras.Has("marionette_bone")) return -1;
   const tinygltf::Value& bone = extras.Get("marionette_bone");
-  return bone.IsInt() ? bone.Get<int>() : bone.IsNumber() ? static_cast<int>(bone.GetNumberAsDouble()) : -1;
+  if (bone.IsInt()) return bone.Get<int>();
+  const double number = bone.IsNumber() ? bone.GetNumberAsDouble() : -1;
+  return number >= 0 && number <= std::numeric_limits<int>::max() ? static_cast<int>(number) : -1;
 }
 
 // Parts in the exported bone order when every part has a distinct number and
