@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "core/errors.h"
 #include "gltf_file.h"
@@ -21,8 +22,13 @@ using namespace import;
 // Poses within this part of the figure's height count as the same place.
 constexpr double kRelativeTolerance = 2e-3;
 
+// The glTF pictures the body pictures can hold: one 256-texel cell each, and
+// the white one, in a picture of at most 4096 texels a side.
+constexpr std::size_t kMostPictures = 16 * 16 - 1;
+
 // What the program can draw: bones up to kMaxDrawnBones, skeleton lines for
-// kMaxSkeletonLines bones with a parent (16-bit vertex numbers FindParts holds to).
+// kMaxSkeletonLines bones with a parent (16-bit vertex numbers FindParts holds
+// to), body pictures the program can load.
 void CheckLimits(const tinygltf::Model& model, const std::vector<Part>& parts, const std::string& path) {
   if (parts.size() > kMaxDrawnBones) {
     throw NodeError(path, model, parts[kMaxDrawnBones].node,
@@ -37,6 +43,15 @@ void CheckLimits(const tinygltf::Model& model, const std::vector<Part>& parts, c
                           " parts with a parent; the program draws the lines of at most " +
                           std::to_string(kMaxSkeletonLines));
     }
+  }
+  std::set<int> pictures;
+  for (const Part& part : parts) {
+    for (const PartVertex& vertex : part.vertices) pictures.insert(vertex.image);
+  }
+  pictures.erase(-1);
+  if (pictures.size() > kMostPictures) {
+    throw core::FileError(path, "the parts use " + std::to_string(pictures.size()) + " pictures; the body pictures hold at most " +
+                                    std::to_string(kMostPictures));
   }
 }
 

@@ -13,8 +13,10 @@ namespace {
 
 // Weights below this are rounding, not a second joint.
 constexpr double kWeightEpsilon = 1e-3;
-// Twice the triangles of a closed surface through every vertex of the most parts.
+// Twice the triangles of a closed surface through every vertex of the most
+// parts; the vertices and indices gathered of all primitives, however many.
 constexpr std::size_t kMostTriangles = 2 * kMostElements;
+constexpr std::size_t kMostGathered = kMostNumbers;
 
 
 // The scene's nodes depth first, each after its parent.
@@ -168,6 +170,11 @@ class PartBuilder {
       for (std::uint32_t i = 0; i < count; ++i) indices.push_back(i);
     }
     const bool skinned = model_.nodes[node].skin >= 0;
+    gathered_ += indices.size() + (skinned ? count : 0);
+    if (gathered_ > kMostGathered) {
+      throw core::FileError(path_, "the meshes hold more than " + std::to_string(kMostGathered) +
+                                       " vertices and indices in all; the import gathers at most that many");
+    }
     std::vector<glm::dmat4> bind;
     const std::vector<int> joints = skinned ? VertexJoints(node, primitive, count, bind) : std::vector<int>();
     const tinygltf::Skin* skin = skinned ? &SkinOf(node) : nullptr;
@@ -229,7 +236,7 @@ class PartBuilder {
   Accessors& accessors_;
   const std::string& path_;
   const std::vector<int>& anchor_;
-  std::size_t triangles_ = 0;
+  std::size_t triangles_ = 0, gathered_ = 0;
   std::vector<glm::dmat4> worlds_;
   std::vector<PartFrame> frames_;
   std::map<int, Part> pieces_;  // by part node
