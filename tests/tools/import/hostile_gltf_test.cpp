@@ -104,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"missing_buffer_view",
                 [](tinygltf::Model& m) { Positions(m).bufferView = 99; },
                 "accessor 0 names buffer view 99, which does not exist"},
+        Hostile{"positions_of_two_numbers",
+                [](tinygltf::Model& m) { Positions(m).type = TINYGLTF_TYPE_VEC2; },
+                "accessor 0 holds elements of another type than the import reads there"},
+        Hostile{"scene_node_that_hangs_from_another",
+                [](tinygltf::Model& m) {
+                  m.nodes.emplace_back().name = "holder";
+                  m.nodes.back().children = {0};
+                  m.scenes[0].nodes = {0, 1};
+                },
+                "the scene's node 0 is no root of the node tree"},
         Hostile{"missing_mesh", [](tinygltf::Model& m) { m.nodes[0].mesh = 7; }, "node \"box\": its mesh 7 does not exist"},
         Hostile{"channel_of_a_missing_node",
                 [](tinygltf::Model& m) { m.animations[0].channels[0].target_node = 42; },
