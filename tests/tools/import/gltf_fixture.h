@@ -42,6 +42,8 @@ class GltfFixture {
   void Translations(int animation, int node, const std::vector<glm::dvec3>& keys);
 
   const tinygltf::Model& Model() const { return model_; }
+  // For tests that spoil the file: what is changed is written as it is.
+  tinygltf::Model& Model() { return model_; }
   // Writes a .glb.
   void Write(const std::string& path);
 

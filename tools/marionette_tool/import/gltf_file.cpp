@@ -1,41 +1,11 @@
 #include "gltf_file.h"
 
-#include <cctype>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <string_view>
-
-#include "core/errors.h"
-#include "core/file_format.h"
-#include "core/read_whole_file.h"
 
 namespace marionette::tool::import {
 namespace {
-
-// Larger than any figure of 20 parts of 32,767 vertices with its pictures.
-constexpr std::size_t kMaxGltfBytes = std::size_t{256} << 20;
-
-bool IsBinaryGltf(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
-}
-
-// A file that begins as another known format does is named as that format
-// instead of getting the JSON parser's complaint about its first byte.
-void RefuseOtherFormats(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const auto format = core::KnownFormat(bytes);
-  if (format && !IsBinaryGltf(bytes) && bytes.front() != '{') {
-    throw core::FileError(path, std::string("not a glTF file (it is ") + *format + ")");
-  }
-}
-
-// tinygltf's messages end in newlines and may hold several: one line for ours.
-std::string OneLine(std::string text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  for (char& c : text) {
-    if (c == '\n') c = ' ';
-  }
-  return text;
-}
 
 // One component at `bytes`, normalised when the accessor says so.
 double Component(const std::uint8_t* bytes, int type, bool normalized) {
@@ -54,26 +24,13 @@ double Component(const std::uint8_t* bytes, int type, bool normalized) {
   }
 }
 
-}  // namespace
-
-// The binary or the JSON form, told apart by the first bytes, whatever the
-// file's name; a .gltf's other files are looked for beside it.
-tinygltf::Model LoadGltf(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = core::ReadWholeFile(path, kMaxGltfBytes);
-  RefuseOtherFormats(path, bytes);
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  const auto size = static_cast<unsigned int>(bytes.size());
-  tinygltf::TinyGLTF loader;
-  tinygltf::Model model;
-  std::string error, warning;
-  const bool loaded =
-      IsBinaryGltf(bytes)
-          ? loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), size, folder)
-          : loader.LoadASCIIFromString(&model, &error, &warning,
-                                       reinterpret_cast<const char*>(bytes.data()), size, folder);
-  if (!loaded) throw core::FileError(path, error.empty() ? "not a glTF 2.0 file" : OneLine(error));
-  return model;
+bool IsUnsignedInteger(int component_type) {
+  return component_type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+         component_type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+         component_type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
 }
+
+}  // namespace
 
 glm::dvec4 Elements::Vec4(std::size_t element) const {
   return {At(element, 0), At(element, 1), At(element, 2), components > 3 ? At(element, 3) : 1.0};
@@ -87,49 +44,88 @@ glm::dmat4 Elements::Mat4(std::size_t element) const {
   return m;
 }
 
-Elements ReadElements(const tinygltf::Model& model, int accessor_index, const std::string& path) {
-  if (accessor_index < 0 || accessor_index >= static_cast<int>(model.accessors.size())) {
-    throw core::FileError(path, "accessor " + std::to_string(accessor_index) + " does not exist");
+core::FileError Accessors::Fault(int accessor, const std::string& cause) const {
+  return core::FileError(path_, "accessor " + std::to_string(accessor) + " " + cause);
+}
+
+const Elements& Accessors::Read(int accessor_index, std::initializer_list<int> types) {
+  if (accessor_index < 0 || static_cast<std::size_t>(accessor_index) >= model_.accessors.size()) {
+    throw Fault(accessor_index, "does not exist");
   }
-  const tinygltf::Accessor& accessor = model.accessors[accessor_index];
-  if (accessor.sparse.isSparse) {
-    throw core::FileError(path, "accessor " + std::to_string(accessor_index) + " is sparse, which the import does not read");
+  const tinygltf::Accessor& accessor = model_.accessors[accessor_index];
+  if (std::find(types.begin(), types.end(), accessor.type) == types.end()) {
+    throw Fault(accessor_index, "holds elements of another type than the import reads there");
+  }
+  auto found = read_.find(accessor_index);
+  if (found == read_.end()) found = read_.emplace(accessor_index, Load(accessor_index)).first;
+  return found->second;
+}
+
+std::vector<std::uint32_t> Accessors::Indices(int accessor) {
+  const Elements& elements = Read(accessor, {TINYGLTF_TYPE_SCALAR});
+  if (!IsUnsignedInteger(model_.accessors[accessor].componentType) || model_.accessors[accessor].normalized) {
+    throw Fault(accessor, "holds indices that are not unsigned integers");
+  }
+  return {elements.values.begin(), elements.values.end()};
+}
+
+Elements Accessors::Load(int accessor_index) {
+  const tinygltf::Accessor& accessor = model_.accessors[accessor_index];
+  if (accessor.sparse.isSparse) throw Fault(accessor_index, "is sparse, which the import does not read");
+  const int components = tinygltf::GetNumComponentsInType(accessor.type);
+  const int component_size = tinygltf::GetComponentSizeInBytes(accessor.componentType);
+  if (components <= 0 || component_size <= 0) throw Fault(accessor_index, "has no known type");
+  if (accessor.count > kMostElements) {
+    throw Fault(accessor_index, "holds " + std::to_string(accessor.count) + " elements; the import takes at most " +
+                                    std::to_string(kMostElements));
+  }
+  numbers_ += accessor.count * components;
+  if (numbers_ > kMostNumbers) {
+    throw Fault(accessor_index, "takes the numbers read past " + std::to_string(kMostNumbers) + ", more than any figure the import takes holds");
   }
   Elements elements;
-  elements.components = tinygltf::GetNumComponentsInType(accessor.type);
+  elements.components = components;
   if (accessor.bufferView < 0) {  // no data: all zero, as glTF says
-    elements.values.assign(accessor.count * elements.components, 0.0);
+    elements.values.assign(accessor.count * components, 0.0);
     return elements;
   }
-  const tinygltf::BufferView& view = model.bufferViews.at(accessor.bufferView);
-  const std::vector<unsigned char>& buffer = model.buffers.at(view.buffer).data;
-  const int component_size = tinygltf::GetComponentSizeInBytes(accessor.componentType);
-  const int stride = accessor.ByteStride(view);
-  const std::size_t element_size = static_cast<std::size_t>(component_size) * elements.components;
-  const std::size_t start = view.byteOffset + accessor.byteOffset;
-  const std::size_t end = accessor.count == 0 ? start : start + (accessor.count - 1) * stride + element_size;
-  if (component_size <= 0 || stride <= 0 || elements.components <= 0 || end > view.byteOffset + view.byteLength ||
-      end > buffer.size()) {
-    throw core::FileError(path, "accessor " + std::to_string(accessor_index) + " reaches outside its buffer");
+  if (static_cast<std::size_t>(accessor.bufferView) >= model_.bufferViews.size()) {
+    throw Fault(accessor_index, "names buffer view " + std::to_string(accessor.bufferView) + ", which does not exist");
   }
-  elements.values.reserve(accessor.count * elements.components);
+  const tinygltf::BufferView& view = model_.bufferViews[accessor.bufferView];
+  if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model_.buffers.size()) {
+    throw Fault(accessor_index, "lies in buffer " + std::to_string(view.buffer) + ", which does not exist");
+  }
+  const std::vector<unsigned char>& buffer = model_.buffers[view.buffer].data;
+  const int stride = accessor.ByteStride(view);
+  const std::size_t element_size = static_cast<std::size_t>(component_size) * components;
+  // Each length is bounded before anything is added to it, so no sum wraps
+  // (the count is bounded above and the stride is an int).
+  const std::size_t size = buffer.size();
+  if (view.byteOffset > size || view.byteLength > size - view.byteOffset) {
+    throw Fault(accessor_index, "lies in buffer view " + std::to_string(accessor.bufferView) + ", which reaches outside its buffer");
+  }
+  if (stride <= 0) throw Fault(accessor_index, "has a stride that does not fit its elements");
+  const std::size_t reach = accessor.count == 0 ? 0 : (accessor.count - 1) * static_cast<std::size_t>(stride) + element_size;
+  if (accessor.byteOffset > view.byteLength || reach > view.byteLength - accessor.byteOffset) {
+    throw Fault(accessor_index, "reaches outside its buffer view");
+  }
+  const std::size_t start = view.byteOffset + accessor.byteOffset;
+  elements.values.reserve(accessor.count * components);
   for (std::size_t element = 0; element < accessor.count; ++element) {
-    for (int component = 0; component < elements.components; ++component) {
+    for (int component = 0; component < components; ++component) {
       const std::uint8_t* bytes = buffer.data() + start + element * stride + component * component_size;
-      elements.values.push_back(Component(bytes, accessor.componentType, accessor.normalized));
+      const double value = Component(bytes, accessor.componentType, accessor.normalized);
+      if (!std::isfinite(value)) throw Fault(accessor_index, "holds a number that is not finite (element " + std::to_string(element) + ")");
+      elements.values.push_back(value);
     }
   }
   return elements;
 }
 
-std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& model, int accessor, const std::string& path) {
-  const Elements elements = ReadElements(model, accessor, path);
-  return {elements.values.begin(), elements.values.end()};
-}
-
 std::string NodeName(const tinygltf::Model& model, int node) {
-  const std::string& name = model.nodes[node].name;
-  return name.empty() ? "node " + std::to_string(node) : "node \"" + name + "\"";
+  const bool named = node >= 0 && static_cast<std::size_t>(node) < model.nodes.size() && !model.nodes[node].name.empty();
+  return named ? "node \"" + model.nodes[node].name + "\"" : "node " + std::to_string(node);
 }
 
 core::FileError NodeError(const std::string& path, const tinygltf::Model& model, int node, const std::string& cause) {

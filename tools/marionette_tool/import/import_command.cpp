@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
+#include <set>
 
 #include "core/errors.h"
 #include "gltf_file.h"
+#include "gltf_load.h"
 #include "imported_character.h"
 #include "model/model_writer.h"
 #include "render/render_settings.h"
@@ -18,14 +19,16 @@ namespace {
 
 using namespace import;
 
-// Vertex numbers are 16-bit.
-constexpr std::size_t kMostPartVertices = std::numeric_limits<std::int16_t>::max();
-
 // Poses within this part of the figure's height count as the same place.
 constexpr double kRelativeTolerance = 2e-3;
 
+// The glTF pictures the body pictures can hold: one 256-texel cell each, and
+// the white one, in a picture of at most 4096 texels a side.
+constexpr std::size_t kMostPictures = 16 * 16 - 1;
+
 // What the program can draw: bones up to kMaxDrawnBones, skeleton lines for
-// kMaxSkeletonLines bones with a parent, 16-bit vertex numbers.
+// kMaxSkeletonLines bones with a parent (16-bit vertex numbers FindParts holds
+// to), body pictures the program can load.
 void CheckLimits(const tinygltf::Model& model, const std::vector<Part>& parts, const std::string& path) {
   if (parts.size() > kMaxDrawnBones) {
     throw NodeError(path, model, parts[kMaxDrawnBones].node,
@@ -40,11 +43,15 @@ void CheckLimits(const tinygltf::Model& model, const std::vector<Part>& parts, c
                           " parts with a parent; the program draws the lines of at most " +
                           std::to_string(kMaxSkeletonLines));
     }
-    if (part.vertices.size() > kMostPartVertices) {
-      throw NodeError(path, model, part.node,
-                      std::to_string(part.vertices.size()) + " vertices in one part; at most " +
-                          std::to_string(kMostPartVertices) + " can be numbered");
-    }
+  }
+  std::set<int> pictures;
+  for (const Part& part : parts) {
+    for (const PartVertex& vertex : part.vertices) pictures.insert(vertex.image);
+  }
+  pictures.erase(-1);
+  if (pictures.size() > kMostPictures) {
+    throw core::FileError(path, "the parts use " + std::to_string(pictures.size()) + " pictures; the body pictures hold at most " +
+                                    std::to_string(kMostPictures));
   }
 }
 
@@ -72,18 +79,23 @@ void WriteFiles(const ImportedCharacter& character, const std::string& folder) {
 
 }  // namespace
 
+void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings) {
+  const tinygltf::Model model = LoadGltf(options.file);
+  Accessors accessors(model, options.file);
+  const NodeMotion motion(model, accessors, options.file);
+  const std::vector<Part> parts = FindParts(model, accessors, motion, options.file);
+  if (parts.empty()) throw core::FileError(options.file, "no mesh to import");
+  CheckLimits(model, parts, options.file);
+  std::vector<Clip> clips = SampleClips(model, motion, parts, kRelativeTolerance, options.file, warnings);
+  const std::vector<PartFrame> reference = clips.front().frames.front();
+  clips = NumberClips(std::move(clips), options.play, options.file);
+  WriteFiles(BuildCharacter(model, parts, clips, reference, options.metres), options.out);
+}
+
 int RunImport(const ImportOptions& options) {
   try {
-    const tinygltf::Model model = LoadGltf(options.file);
-    const NodeMotion motion(model, options.file);
-    const std::vector<Part> parts = FindParts(model, motion, options.file);
-    if (parts.empty()) throw core::FileError(options.file, "no mesh to import");
-    CheckLimits(model, parts, options.file);
     std::vector<std::string> warnings;
-    std::vector<Clip> clips = SampleClips(model, motion, parts, kRelativeTolerance, options.file, warnings);
-    const std::vector<PartFrame> reference = clips.front().frames.front();
-    clips = NumberClips(std::move(clips), options.play, options.file);
-    WriteFiles(BuildCharacter(model, parts, clips, reference, options.metres), options.out);
+    ImportFile(options, warnings);
     for (const std::string& warning : warnings) std::fprintf(stderr, "marionette-tool: warning: %s\n", warning.c_str());
     return 0;
   } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 // marionette-tool import: a glTF 2.0 figure of rigid parts as the program's
 // character file and body pictures.
 #include <string>
+#include <vector>
 
 #include "export_command.h"
 
@@ -14,7 +15,11 @@ struct ImportOptions {
   double metres = kDefaultMetresPerUnit;  // the export's, so the two are inverses
 };
 
-// Writes the files; a warning a line on stderr. Returns the exit status: 1
+// Writes the files, and the warnings into `warnings`; raises FileError naming
+// the file (and the node) for what cannot be imported.
+void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings);
+
+// ImportFile, a warning a line on stderr. Returns the exit status: 1
 // with one line naming the cause and the node for what cannot be imported.
 int RunImport(const ImportOptions& options);
 

@@ -1,6 +1,9 @@
 #include "node_motion.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,16 +47,38 @@ glm::dvec4 Hermite(const glm::dvec4& p0, const glm::dvec4& m0, const glm::dvec4&
 
 glm::dquat AsQuat(const glm::dvec4& v) { return glm::normalize(glm::dquat(v.w, v.x, v.y, v.z)); }
 
+bool IsFinite(const glm::dvec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Finite, with a rotation that is a turn: a zero matrix axis or quaternion is none.
+bool IsTurnAndPlace(const LocalTransform& local) {
+  const glm::dquat& q = local.rotation;
+  const double length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+  return IsFinite(local.translation) && IsFinite(local.scale) && std::isfinite(length) && length >= kShortestTurn;
+}
+
 }  // namespace
+
+glm::dvec4 NodeMotion::Sampler::Value(std::size_t key) const {
+  return values->components == 4 ? values->Vec4(key) : glm::dvec4(values->Vec3(key), 0);
+}
 
 glm::dmat4 LocalTransform::Matrix() const {
   return glm::translate(glm::dmat4(1), translation) * glm::mat4_cast(rotation) *
          glm::scale(glm::dmat4(1), scale);
 }
 
-NodeMotion::NodeMotion(const tinygltf::Model& model, const std::string& path)
+NodeMotion::NodeMotion(const tinygltf::Model& model, Accessors& accessors, const std::string& path)
     : parents_(model.nodes.size(), -1), channels_(model.nodes.size()) {
-  for (const tinygltf::Node& node : model.nodes) rest_.push_back(RestTransform(node));
+  if (model.nodes.size() > kMostNodes) {
+    throw core::FileError(path, std::to_string(model.nodes.size()) + " nodes; the import takes at most " +
+                                    std::to_string(kMostNodes));
+  }
+  for (std::size_t node = 0; node < model.nodes.size(); ++node) {
+    rest_.push_back(RestTransform(model.nodes[node]));
+    if (!IsTurnAndPlace(rest_.back())) {
+      throw NodeError(path, model, static_cast<int>(node), "its transform is not made of finite numbers and a turn");
+    }
+  }
   for (std::size_t node = 0; node < model.nodes.size(); ++node) {
     for (int child : model.nodes[node].children) {
       if (child < 0 || child >= NodeCount() || parents_[child] >= 0 || child == static_cast<int>(node)) {
@@ -69,38 +94,79 @@ NodeMotion::NodeMotion(const tinygltf::Model& model, const std::string& path)
   for (std::size_t next = 0; next < order_.size(); ++next) {
     for (int child : model.nodes[order_[next]].children) order_.push_back(child);
   }
+  std::set<int> checked;  // accessors whose keys have been checked
+  std::size_t channels = 0;
   for (const tinygltf::Animation& animation : model.animations) {
     std::vector<Sampler>& samplers = animations_.emplace_back();
     for (const tinygltf::AnimationChannel& channel : animation.channels) {
       if (channel.target_node < 0 || channel.target_path == "weights") continue;
-      const tinygltf::AnimationSampler& source = animation.samplers.at(channel.sampler);
-      Sampler sampler{channel.target_node, channel.target_path, source.interpolation, {}, {}};
-      sampler.times = ReadElements(model, source.input, path).values;
-      const Elements values = ReadElements(model, source.output, path);
-      for (std::size_t i = 0; i < values.Count(); ++i) {
-        sampler.values.push_back(values.components == 4 ? values.Vec4(i) : glm::dvec4(values.Vec3(i), 0));
+      if (++channels > kMostChannels) {
+        throw core::FileError(path, "more than " + std::to_string(kMostChannels) + " animation channels; the import takes at most that many");
       }
-      const std::size_t per_key = sampler.interpolation == "CUBICSPLINE" ? 3 : 1;
-      if (sampler.times.empty() || sampler.values.size() != per_key * sampler.times.size()) {
-        throw core::FileError(path, "animation \"" + animation.name + "\": a sampler's keys and values differ in number");
-      }
-      NodeChannels& moved = channels_.at(sampler.node);
-      (sampler.path == "translation" ? moved.translation : sampler.path == "rotation" ? moved.rotation : moved.scale) = true;
-      samplers.push_back(std::move(sampler));
+      samplers.push_back(ReadSampler(model, accessors, animation, channel, path, checked));
+      NodeChannels& moved = channels_[channel.target_node];
+      (channel.target_path == "translation" ? moved.translation
+       : channel.target_path == "rotation"  ? moved.rotation
+                                            : moved.scale) = true;
     }
   }
 }
 
+NodeMotion::Sampler NodeMotion::ReadSampler(const tinygltf::Model& model, Accessors& accessors,
+                                            const tinygltf::Animation& animation,
+                                            const tinygltf::AnimationChannel& channel, const std::string& path,
+                                            std::set<int>& checked) {
+  const std::string name = "animation \"" + animation.name + "\": ";
+  if (static_cast<std::size_t>(channel.target_node) >= model.nodes.size()) {
+    throw core::FileError(path, name + "a channel moves node " + std::to_string(channel.target_node) + ", which does not exist");
+  }
+  if (channel.target_path != "translation" && channel.target_path != "rotation" && channel.target_path != "scale") {
+    throw core::FileError(path, name + "a channel moves \"" + channel.target_path + "\", which nodes do not have");
+  }
+  if (channel.sampler < 0 || static_cast<std::size_t>(channel.sampler) >= animation.samplers.size()) {
+    throw core::FileError(path, name + "a channel names sampler " + std::to_string(channel.sampler) + ", which does not exist");
+  }
+  const tinygltf::AnimationSampler& source = animation.samplers[channel.sampler];
+  if (source.interpolation != "LINEAR" && source.interpolation != "STEP" && source.interpolation != "CUBICSPLINE") {
+    throw core::FileError(path, name + "a sampler's interpolation \"" + source.interpolation + "\" is none of glTF's");
+  }
+  const bool rotation = channel.target_path == "rotation";
+  const Sampler sampler{channel.target_node, channel.target_path, source.interpolation,
+                        &accessors.Read(source.input, {TINYGLTF_TYPE_SCALAR}).values,
+                        &accessors.Read(source.output, {rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3})};
+  const std::vector<double>& times = *sampler.times;
+  const std::size_t per_key = sampler.interpolation == "CUBICSPLINE" ? 3 : 1;
+  if (times.empty() || sampler.values->Count() != per_key * times.size()) {
+    throw core::FileError(path, name + "a sampler's keys and values differ in number");
+  }
+  if (checked.insert(source.input).second) {
+    if (std::adjacent_find(times.begin(), times.end(), std::greater_equal<>()) != times.end()) {
+      throw core::FileError(path, name + "a sampler's key times do not increase");
+    }
+    if (times.front() < 0 || times.back() > kLongestAnimation) {
+      throw core::FileError(path, name + "key times run outside 0 to " + std::to_string(static_cast<int>(kLongestAnimation)) + " seconds");
+    }
+  }
+  if (rotation && checked.insert(source.output).second) {
+    for (std::size_t i = 0; i < sampler.values->Count(); ++i) {
+      if (glm::length(sampler.Value(i)) < kShortestTurn) {
+        throw core::FileError(path, name + "a rotation key is no turn (its quaternion has no length)");
+      }
+    }
+  }
+  return sampler;
+}
+
 double NodeMotion::Duration(int animation) const {
   double last = 0;
-  for (const Sampler& sampler : animations_[animation]) last = std::max(last, sampler.times.back());
+  for (const Sampler& sampler : animations_[animation]) last = std::max(last, sampler.times->back());
   return last;
 }
 
 glm::dvec4 NodeMotion::Sample(const Sampler& sampler, double seconds) {
-  const std::vector<double>& times = sampler.times;
+  const std::vector<double>& times = *sampler.times;
   const bool cubic = sampler.interpolation == "CUBICSPLINE";
-  auto value = [&](std::size_t key) { return sampler.values[cubic ? 3 * key + 1 : key]; };
+  auto value = [&](std::size_t key) { return sampler.Value(cubic ? 3 * key + 1 : key); };
   if (seconds <= times.front()) return value(0);
   if (seconds >= times.back()) return value(times.size() - 1);
   const std::size_t next = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), seconds) - times.begin());
@@ -110,8 +176,8 @@ glm::dvec4 NodeMotion::Sample(const Sampler& sampler, double seconds) {
   const bool rotation = sampler.path == "rotation";
   if (sampler.interpolation == "STEP") return value(key);
   if (cubic) {
-    const glm::dvec4 v = Hermite(value(key), span * sampler.values[3 * key + 2], value(next),
-                                 span * sampler.values[3 * next], t);
+    const glm::dvec4 v = Hermite(value(key), span * sampler.Value(3 * key + 2), value(next),
+                                 span * sampler.Value(3 * next), t);
     if (!rotation) return v;
     const glm::dquat q = AsQuat(v);
     return {q.x, q.y, q.z, q.w};

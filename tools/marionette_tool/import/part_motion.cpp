@@ -10,6 +10,12 @@
 namespace marionette::tool::import {
 namespace {
 
+// Frames sampled of all animations: two of the longest.
+constexpr std::size_t kMostFrames = 2 * (static_cast<std::size_t>(kLongestAnimation * kFramesPerSecond) + 1);
+
+// Nodes and channels evaluated at every sampled frame, summed: a few seconds' work.
+constexpr std::size_t kMostSampledWork = std::size_t{1} << 25;
+
 // Relative tolerance of an even, unsheared scale and of a constant size.
 constexpr double kShapeTolerance = 1e-4;
 
@@ -38,6 +44,10 @@ class ClipSampler {
     for (const Part& part : parts_) {
       CheckShape(part, locals, worlds);
       frames.push_back(FrameOf(NodeFrame(motion_, locals, worlds, part.node)));
+      const glm::dmat3& turn = frames.back().rotation;
+      if (!IsPlace(frames.back().origin) || !IsPlace(turn[0]) || !IsPlace(turn[1]) || !IsPlace(turn[2])) {
+        throw NodeError(path_, model_, part.node, "its place lies beyond 1e20 metres or nowhere");
+      }
     }
     return frames;
   }
@@ -109,6 +119,20 @@ std::vector<Clip> SampleClips(const tinygltf::Model& model, const NodeMotion& mo
                               const std::vector<Part>& parts, double relative_tolerance,
                               const std::string& path, std::vector<std::string>& warnings) {
   const ClipSampler sampler(model, motion, parts, path);
+  std::size_t frames = 0, work = 0;
+  for (int animation = 0; animation < static_cast<int>(model.animations.size()); ++animation) {
+    const std::size_t more = 1 + std::max<long>(1, std::lround(motion.Duration(animation) * kFramesPerSecond));
+    frames += more;
+    work += more * (motion.NodeCount() + motion.ChannelCount(animation));
+  }
+  if (frames > kMostFrames) {
+    throw core::FileError(path, "the animations last " + std::to_string(frames) + " frames in all; the import samples at most " +
+                                    std::to_string(kMostFrames));
+  }
+  if (work > kMostSampledWork) {
+    throw core::FileError(path, "the animations move too much to sample: " + std::to_string(frames) + " frames of " +
+                                    std::to_string(motion.NodeCount()) + " nodes and their channels");
+  }
   std::vector<Clip> clips;
   for (int animation = 0; animation < static_cast<int>(model.animations.size()); ++animation) {
     Clip& clip = clips.emplace_back();

@@ -1,6 +1,8 @@
 #include "rigid_parts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include "core/errors.h"
@@ -11,6 +13,11 @@ namespace {
 
 // Weights below this are rounding, not a second joint.
 constexpr double kWeightEpsilon = 1e-3;
+// Twice the triangles of a closed surface through every vertex of the most
+// parts; the vertices and indices gathered of all primitives, however many.
+constexpr std::size_t kMostTriangles = 2 * kMostElements;
+constexpr std::size_t kMostGathered = kMostNumbers;
+
 
 // The scene's nodes depth first, each after its parent.
 std::vector<int> SceneNodes(const tinygltf::Model& model, const NodeMotion& motion, const std::string& path) {
@@ -23,14 +30,19 @@ std::vector<int> SceneNodes(const tinygltf::Model& model, const NodeMotion& moti
       if (motion.Parent(node) < 0) roots.push_back(node);
     }
   }
+  for (int root : roots) {
+    if (root < 0 || root >= motion.NodeCount() || motion.Parent(root) >= 0) {
+      throw core::FileError(path, "the scene's node " + std::to_string(root) + " is no root of the node tree");
+    }
+  }
   std::vector<int> order;
+  std::vector<bool> seen(model.nodes.size(), false);
   std::vector<int> stack(roots.rbegin(), roots.rend());
   while (!stack.empty()) {
     const int node = stack.back();
     stack.pop_back();
-    if (node < 0 || node >= motion.NodeCount() || order.size() > model.nodes.size()) {
-      throw core::FileError(path, "the node tree is not a tree");
-    }
+    if (seen[node]) throw core::FileError(path, "the node tree is not a tree");
+    seen[node] = true;
     order.push_back(node);
     const std::vector<int>& children = model.nodes[node].children;
     stack.insert(stack.end(), children.rbegin(), children.rend());
@@ -65,9 +77,9 @@ Material MaterialOf(const tinygltf::Model& model, int material_index) {
 // Gathers the vertices and triangles of each turning node's part.
 class PartBuilder {
  public:
-  PartBuilder(const tinygltf::Model& model, const NodeMotion& motion, const std::string& path,
+  PartBuilder(const tinygltf::Model& model, Accessors& accessors, const NodeMotion& motion, const std::string& path,
               const std::vector<int>& anchor)
-      : model_(model), path_(path), anchor_(anchor), worlds_(motion.Worlds(motion.Locals(-1, 0))),
+      : model_(model), accessors_(accessors), path_(path), anchor_(anchor), worlds_(motion.Worlds(motion.Locals(-1, 0))),
         frames_(model.nodes.size()) {
     const std::vector<LocalTransform> rest = motion.Locals(-1, 0);
     for (int node = 0; node < motion.NodeCount(); ++node) {
@@ -77,7 +89,10 @@ class PartBuilder {
 
   void AddNode(int node) {
     const tinygltf::Node& source = model_.nodes[node];
-    if (source.mesh < 0 || source.mesh >= static_cast<int>(model_.meshes.size())) return;
+    if (source.mesh < 0) return;
+    if (static_cast<std::size_t>(source.mesh) >= model_.meshes.size()) {
+      throw NodeError(path_, model_, node, "its mesh " + std::to_string(source.mesh) + " does not exist");
+    }
     for (const tinygltf::Primitive& primitive : model_.meshes[source.mesh].primitives) {
       AddPrimitive(node, primitive);
     }
@@ -86,37 +101,48 @@ class PartBuilder {
   std::map<int, Part>& Pieces() { return pieces_; }
 
  private:
-  void Attribute(const tinygltf::Primitive& primitive, const std::string& name, Elements& elements) const {
+  // The attribute's elements, none when the primitive does not have it.
+  const Elements& Attribute(const tinygltf::Primitive& primitive, const std::string& name,
+                            std::initializer_list<int> types) const {
+    static const Elements kNone;
     const auto found = primitive.attributes.find(name);
-    if (found != primitive.attributes.end()) elements = ReadElements(model_, found->second, path_);
+    return found == primitive.attributes.end() ? kNone : accessors_.Read(found->second, types);
   }
 
   // The joint node each vertex hangs from, for a skinned mesh.
   std::vector<int> VertexJoints(int node, const tinygltf::Primitive& primitive, std::size_t count,
                                 std::vector<glm::dmat4>& bind) const {
-    const tinygltf::Skin& skin = model_.skins.at(model_.nodes[node].skin);
-    Elements inverse_bind;
-    if (skin.inverseBindMatrices >= 0) inverse_bind = ReadElements(model_, skin.inverseBindMatrices, path_);
+    const tinygltf::Skin& skin = SkinOf(node);
+    static const Elements kNone;
+    const Elements& inverse_bind =
+        skin.inverseBindMatrices >= 0 ? accessors_.Read(skin.inverseBindMatrices, {TINYGLTF_TYPE_MAT4}) : kNone;
+    if (skin.inverseBindMatrices >= 0 && inverse_bind.Count() < skin.joints.size()) {
+      throw NodeError(path_, model_, node, "its skin has " + std::to_string(inverse_bind.Count()) +
+                                               " inverse bind matrices for " + std::to_string(skin.joints.size()) + " joints");
+    }
     for (std::size_t joint = 0; joint < skin.joints.size(); ++joint) {
       const glm::dmat4 ibm = joint < inverse_bind.Count() ? inverse_bind.Mat4(joint) : glm::dmat4(1);
-      bind.push_back(worlds_.at(skin.joints[joint]) * ibm);
+      bind.push_back(worlds_[skin.joints[joint]] * ibm);
     }
     std::vector<int> joints(count, -1);
     for (int set = 0;; ++set) {
-      Elements joint_numbers, weights;
-      Attribute(primitive, "JOINTS_" + std::to_string(set), joint_numbers);
-      Attribute(primitive, "WEIGHTS_" + std::to_string(set), weights);
+      const Elements& joint_numbers = Attribute(primitive, "JOINTS_" + std::to_string(set), {TINYGLTF_TYPE_VEC4});
+      const Elements& weights = Attribute(primitive, "WEIGHTS_" + std::to_string(set), {TINYGLTF_TYPE_VEC4});
       if (joint_numbers.Count() == 0) break;
-      for (std::size_t v = 0; v < count && v < weights.Count(); ++v) {
+      if (joint_numbers.Count() < count || weights.Count() < count) {
+        throw NodeError(path_, model_, node, "fewer joints or weights than vertices in a skinned mesh");
+      }
+      for (std::size_t v = 0; v < count; ++v) {
         for (int k = 0; k < weights.components; ++k) {
           if (weights.At(v, k) < kWeightEpsilon) continue;
-          const int joint = static_cast<int>(joint_numbers.At(v, k));
+          const double number = joint_numbers.At(v, k);
+          if (number < 0 || number >= static_cast<double>(skin.joints.size()) || number != std::floor(number)) {
+            throw NodeError(path_, model_, node, "vertex " + std::to_string(v) + " names a joint the skin does not have");
+          }
+          const int joint = static_cast<int>(number);
           if (joints[v] >= 0 && joints[v] != joint) {
             throw NodeError(path_, model_, node, "blended weights (soft skinning): vertex " + std::to_string(v) +
                                                      " hangs from more than one joint; only rigid parts can be imported");
-          }
-          if (joint < 0 || joint >= static_cast<int>(skin.joints.size())) {
-            throw NodeError(path_, model_, node, "vertex " + std::to_string(v) + " names a joint the skin does not have");
           }
           joints[v] = joint;
         }
@@ -134,20 +160,24 @@ class PartBuilder {
       throw NodeError(path_, model_, node, "a primitive of points, lines, strips or fans; only triangle lists are imported");
     }
     const Material material = MaterialOf(model_, primitive.material);
-    Elements positions, uvs, colours;
-    Attribute(primitive, "POSITION", positions);
-    Attribute(primitive, "TEXCOORD_" + std::to_string(material.tex_coord), uvs);
-    Attribute(primitive, "COLOR_0", colours);
+    const Elements& positions = Attribute(primitive, "POSITION", {TINYGLTF_TYPE_VEC3});
+    const Elements& uvs = Attribute(primitive, "TEXCOORD_" + std::to_string(material.tex_coord), {TINYGLTF_TYPE_VEC2});
+    const Elements& colours = Attribute(primitive, "COLOR_0", {TINYGLTF_TYPE_VEC3, TINYGLTF_TYPE_VEC4});
     const std::size_t count = positions.Count();
-    std::vector<std::uint32_t> indices = primitive.indices >= 0 ? ReadIndices(model_, primitive.indices, path_)
-                                                                : std::vector<std::uint32_t>();
+    std::vector<std::uint32_t> indices =
+        primitive.indices >= 0 ? accessors_.Indices(primitive.indices) : std::vector<std::uint32_t>();
     if (primitive.indices < 0) {
       for (std::uint32_t i = 0; i < count; ++i) indices.push_back(i);
     }
     const bool skinned = model_.nodes[node].skin >= 0;
+    gathered_ += indices.size() + (skinned ? count : 0);
+    if (gathered_ > kMostGathered) {
+      throw core::FileError(path_, "the meshes hold more than " + std::to_string(kMostGathered) +
+                                       " vertices and indices in all; the import gathers at most that many");
+    }
     std::vector<glm::dmat4> bind;
     const std::vector<int> joints = skinned ? VertexJoints(node, primitive, count, bind) : std::vector<int>();
-    const tinygltf::Skin* skin = skinned ? &model_.skins[model_.nodes[node].skin] : nullptr;
+    const tinygltf::Skin* skin = skinned ? &SkinOf(node) : nullptr;
     std::map<std::pair<int, std::uint32_t>, std::uint32_t> placed;  // (part node, vertex) to its number
     for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
       for (int corner = 0; corner < 3; ++corner) {
@@ -157,7 +187,11 @@ class PartBuilder {
       const int carrier = skinned ? skin->joints[joints[indices[first]]] : node;
       const glm::dmat4 to_world = skinned ? bind[joints[indices[first]]] : worlds_[node];
       const int part_node = anchor_[carrier];
+      if (part_node < 0) throw NodeError(path_, model_, carrier, "a joint of a skin that the scene does not hold");
       Part& part = pieces_[part_node];
+      if (++triangles_ > kMostTriangles) {
+        throw core::FileError(path_, "more than " + std::to_string(kMostTriangles) + " triangles; the import takes at most that many");
+      }
       std::array<std::uint32_t, 3> triangle{};
       for (int corner = 0; corner < 3; ++corner) {
         const std::uint32_t v = indices[first + corner];
@@ -167,10 +201,17 @@ class PartBuilder {
           const glm::dvec3 world = glm::dvec3(to_world * glm::dvec4(positions.Vec3(v), 1));
           PartVertex vertex;
           vertex.position = glm::transpose(frame.rotation) * (world - frame.origin);
+          if (!IsPlace(vertex.position)) {
+            throw NodeError(path_, model_, node, "vertex " + std::to_string(v) + " lies beyond 1e20 metres or nowhere");
+          }
           if (v < uvs.Count()) vertex.uv = uvs.Vec2(v);
           vertex.colour = (v < colours.Count() ? colours.Vec4(v) : glm::dvec4(1)) * material.factor;
           vertex.image = material.image;
           part.vertices.push_back(vertex);
+          if (part.vertices.size() > kMostPartVertices) {
+            throw NodeError(path_, model_, part_node, std::to_string(part.vertices.size()) + " vertices in one part; at most " +
+                                                          std::to_string(kMostPartVertices) + " can be numbered");
+          }
         }
         triangle[corner] = where->second;
       }
@@ -178,9 +219,24 @@ class PartBuilder {
     }
   }
 
+  const tinygltf::Skin& SkinOf(int node) const {
+    const int skin = model_.nodes[node].skin;
+    if (static_cast<std::size_t>(skin) >= model_.skins.size()) {
+      throw NodeError(path_, model_, node, "its skin " + std::to_string(skin) + " does not exist");
+    }
+    for (int joint : model_.skins[skin].joints) {
+      if (joint < 0 || static_cast<std::size_t>(joint) >= model_.nodes.size()) {
+        throw NodeError(path_, model_, node, "its skin's joint " + std::to_string(joint) + " is no node");
+      }
+    }
+    return model_.skins[skin];
+  }
+
   const tinygltf::Model& model_;
+  Accessors& accessors_;
   const std::string& path_;
   const std::vector<int>& anchor_;
+  std::size_t triangles_ = 0, gathered_ = 0;
   std::vector<glm::dmat4> worlds_;
   std::vector<PartFrame> frames_;
   std::map<int, Part> pieces_;  // by part node
@@ -191,7 +247,9 @@ int ExportedBone(const tinygltf::Model& model, int node) {
   const tinygltf::Value& extras = model.nodes[node].extras;
   if (!extras.IsObject() || !extras.Has("marionette_bone")) return -1;
   const tinygltf::Value& bone = extras.Get("marionette_bone");
-  return bone.IsInt() ? bone.Get<int>() : bone.IsNumber() ? static_cast<int>(bone.GetNumberAsDouble()) : -1;
+  if (bone.IsInt()) return bone.Get<int>();
+  const double number = bone.IsNumber() ? bone.GetNumberAsDouble() : -1;
+  return number >= 0 && number <= std::numeric_limits<int>::max() ? static_cast<int>(number) : -1;
 }
 
 // Parts in the exported bone order when every part has a distinct number and
@@ -227,14 +285,15 @@ PartFrame FrameOf(const glm::dmat4& frame) {
   return {glm::dvec3(frame[3]), rotation};
 }
 
-std::vector<Part> FindParts(const tinygltf::Model& model, const NodeMotion& motion, const std::string& path) {
+std::vector<Part> FindParts(const tinygltf::Model& model, Accessors& accessors, const NodeMotion& motion,
+                            const std::string& path) {
   const std::vector<int> order = SceneNodes(model, motion, path);
   std::vector<int> anchor(model.nodes.size(), -1);
   for (int node : order) {
     const int parent = motion.Parent(node);
     anchor[node] = parent < 0 || motion.Channels(node).Any() ? node : anchor[parent];
   }
-  PartBuilder builder(model, motion, path, anchor);
+  PartBuilder builder(model, accessors, motion, path, anchor);
   for (int node : order) builder.AddNode(node);
   std::map<int, Part>& pieces = builder.Pieces();
 

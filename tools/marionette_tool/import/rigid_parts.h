@@ -8,15 +8,24 @@
 #include <tiny_gltf.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "gltf_file.h"
 #include "node_motion.h"
 
 namespace marionette::tool::import {
+
+// Farther than anything the character file's floats can place, metres.
+inline constexpr double kFarthestPlace = 1e20;
+// Within kFarthestPlace on every axis (so finite).
+inline bool IsPlace(const glm::dvec3& p) {
+  return std::abs(p.x) <= kFarthestPlace && std::abs(p.y) <= kFarthestPlace && std::abs(p.z) <= kFarthestPlace;
+}
 
 struct PartVertex {
   glm::dvec3 position{0};   // metres, in the part's frame at rest (see PartFrame)
@@ -43,8 +52,11 @@ struct PartFrame {
 // Parents first: in the order of the nodes' `marionette_bone` extras when
 // every part has one, else depth first in the scene. Raises FileError with
 // the node for what a rigid part cannot be: blended weights, morph targets,
-// primitives that are not triangles.
-std::vector<Part> FindParts(const tinygltf::Model& model, const NodeMotion& motion, const std::string& path);
+// primitives that are not triangles, more than kMostPartVertices vertices;
+// and for what the file does not have that it names: meshes, skins, joints,
+// vertices, or scene nodes that are no roots.
+std::vector<Part> FindParts(const tinygltf::Model& model, Accessors& accessors, const NodeMotion& motion,
+                            const std::string& path);
 
 // The node's frame: its parent's world matrix times its own translation and
 // rotation (without its scale).
