@@ -55,8 +55,7 @@ void PrintAnimations(const ModelRecord& model) {
 
 int RunInfo(const std::string& file) {
   try {
-    LoadModel(file, 1);
-    const ModelRecord& model = Models[1];
+    const ModelRecord model = ReadModelFile(file);
     PrintMeshes(model);
     std::printf("bones: %d (list %s)\n", model.BoneCount, Bounds(model.Bones).c_str());
     PrintBoneTree(model, 0, 0);
