@@ -75,20 +75,15 @@ int RunExport(const ExportOptions& options) {
     for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
-  try {
-    gltf::RequireNodeTree(model);
-    for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(model, mesh);
-    gltf::Content content;
-    content.model = &model;
-    content.metres = options.metres;
-    LoadPictures(options, content);
-    BakeClips(options, model, content);
-    WriteGlb(gltf::BuildDocument(content), options.out);
-    return 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
-    return 1;
-  }
+  gltf::RequireNodeTree(model);
+  for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(model, mesh);
+  gltf::Content content;
+  content.model = &model;
+  content.metres = options.metres;
+  LoadPictures(options, content);
+  BakeClips(options, model, content);
+  WriteGlb(gltf::BuildDocument(content), options.out);
+  return 0;
 }
 
 }  // namespace marionette::tool
