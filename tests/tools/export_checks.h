@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <tuple>
 
 #include "anim/update_animation.h"
@@ -22,6 +21,7 @@
 #include "render/character_transforms.h"
 #include "render/draw_character.h"
 #include "run_tool.h"
+#include "temp_folder.h"
 #include "shell/scene.h"
 #include "shell/start_run.h"
 
@@ -30,9 +30,6 @@ namespace marionette::testing {
 inline const std::string kBinDir = MARIONETTE_BIN_DIR;
 inline constexpr D3DVECTOR kOrigin{0, 0, 0};
 
-inline std::string TempFile(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("marionette-export-" + name)).string();
-}
 
 inline Vec3 Transformed(const D3DMATRIX& m, const D3DVECTOR& v) {
   D3DVECTOR p;

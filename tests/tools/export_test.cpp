@@ -30,8 +30,9 @@ struct FixtureCase {
 class ExportedFixture : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(ExportedFixture, MovesAsTheProgramPlacesItAndValidates) {
-  const std::string file = TempFile(std::string(GetParam().name) + ".ani");
-  const std::string glb = TempFile(std::string(GetParam().name) + ".glb");
+  const TempFolder folder;
+  const std::string file = folder / (std::string(GetParam().name) + ".ani");
+  const std::string glb = folder / (std::string(GetParam().name) + ".glb");
   WriteModelFile(GetParam().make(), file);
   ASSERT_EQ(tool::FileProblems(file), std::vector<std::string>{});
   ASSERT_EQ(Export({"export", file, "--out", glb, "--dir", kBinDir}), 0);
@@ -121,7 +122,8 @@ class ExportedCharacter : public ::testing::TestWithParam<CharacterCase> {};
 // Our own character, at the default step, the demo's at 60 Hz, and at one frame a step.
 TEST_P(ExportedCharacter, MovesAsInTheDemoFacingPlusZUnmirroredOutward) {
   const std::string file = kBinDir + "/" + kCharacterFile;
-  const std::string glb = TempFile(std::string("heros-") + GetParam().name + ".glb");
+  const TempFolder folder;
+  const std::string glb = folder / (std::string("heros-") + GetParam().name + ".glb");
   std::vector<std::string> args = {"export", file, "--out", glb};
   args.insert(args.end(), GetParam().step.begin(), GetParam().step.end());
   ASSERT_EQ(Export(args), 0);
