@@ -117,7 +117,7 @@ GltfFixture Parts(int roots, int children) {
   GltfFixture f;
   for (int r = 0; r < roots; ++r) {
     const int root = f.Node("root " + std::to_string(r), -1, {r, 0, 0});
-    f.Box(root, "root " + std::to_string(r), {0, 0, 0}, glm::dvec3(0.1));
+    f.Box(root, "root " + std::to_string(r), {0, 0, 0}, glm::dvec3(0.2));
     for (int c = 0; c < (r == 0 ? children : 0); ++c) {
       const int child = f.Node("child " + std::to_string(c), root, {0, 0.3 * (c + 1), 0});
       f.Box(child, "child " + std::to_string(c), {0, 0, 0}, glm::dvec3(0.1));
