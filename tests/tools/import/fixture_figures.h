@@ -13,7 +13,7 @@
 namespace marionette::testing {
 
 inline constexpr double kTolerance = 2e-3;  // of the figure's height
-inline constexpr double kMetres = tool::kDefaultMetresPerUnit;
+inline constexpr double kMetres = tool::gltf::kDefaultMetresPerUnit;
 
 glm::dquat Turn(double degrees, const glm::dvec3& axis);
 

@@ -89,9 +89,9 @@ constexpr double kTallestFigure = 5;
 double ChosenUnit(const ImportOptions& options, double figure_height, std::vector<std::string>& warnings) {
   if (options.height > 0) {
     if (figure_height <= 0) throw core::FileError(options.file, "the figure has no height to scale to " + std::to_string(options.height) + " m");
-    return kDefaultMetresPerUnit * figure_height / options.height;
+    return gltf::kDefaultMetresPerUnit * figure_height / options.height;
   }
-  const double shown = figure_height * kDefaultMetresPerUnit / options.metres;
+  const double shown = figure_height * gltf::kDefaultMetresPerUnit / options.metres;
   if (shown < kLowestFigure || shown > kTallestFigure) {
     char text[160];
     std::snprintf(text, sizeof text, "the figure stands %.3g m tall in the demo, %s; --height METRES scales it to a height",
@@ -127,15 +127,10 @@ void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings
 }
 
 int RunImport(const ImportOptions& options) {
-  try {
-    std::vector<std::string> warnings;
-    ImportFile(options, warnings);
-    for (const std::string& warning : warnings) std::fprintf(stderr, "marionette-tool: warning: %s\n", warning.c_str());
-    return 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
-    return 1;
-  }
+  std::vector<std::string> warnings;
+  ImportFile(options, warnings);
+  for (const std::string& warning : warnings) std::fprintf(stderr, "marionette-tool: warning: %s\n", warning.c_str());
+  return 0;
 }
 
 }  // namespace marionette::tool

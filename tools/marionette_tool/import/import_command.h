@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "export_command.h"
+#include "gltf_axes.h"
 
 namespace marionette::tool {
 
@@ -14,7 +14,7 @@ struct ImportOptions {
   // The animation to make number 2, by name or by number from 1 in file
   // order; empty: the file's second (or only) one.
   std::string play;
-  double metres = kDefaultMetresPerUnit;  // the export's, so the two are inverses
+  double metres = gltf::kDefaultMetresPerUnit;  // the export's, so the two are inverses
   // When above 0, the height the figure stands in the demo, metres of the
   // default unit's scale, instead of `metres`.
   double height = 0;
@@ -24,8 +24,8 @@ struct ImportOptions {
 // the file (and the node) for what cannot be imported.
 void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings);
 
-// ImportFile, a warning a line on stderr. Returns the exit status: 1
-// with one line naming the cause and the node for what cannot be imported.
+// ImportFile, a warning a line on stderr. Returns the exit status 0; what
+// cannot be imported raises ImportFile's error.
 int RunImport(const ImportOptions& options);
 
 }  // namespace marionette::tool
