@@ -30,6 +30,12 @@ std::vector<double> Lines(Wrap wrap, double low, double high) {
   return lines;
 }
 
+// Whether a line lies strictly within `low` and `high`, without counting them.
+bool CrossesLine(Wrap wrap, double low, double high) {
+  if (wrap == Wrap::kClampToEdge) return !Lines(wrap, low, high).empty();
+  return std::floor(low + kNearLine) + 1 < high - kNearLine;
+}
+
 template <typename Corners>
 std::pair<double, double> Range(const Corners& corners, int axis) {
   double low = corners[0].uv[axis], high = low;
@@ -101,7 +107,7 @@ std::optional<Copy> OneCopy(const std::array<glm::dvec2, 3>& uvs, const Repeats&
   for (int corner = 0; corner < 3; ++corner) corners[corner].uv = uvs[corner];
   const auto [u_low, u_high] = Range(corners, 0);
   const auto [v_low, v_high] = Range(corners, 1);
-  if (!Lines(repeats.u, u_low, u_high).empty() || !Lines(repeats.v, v_low, v_high).empty()) return std::nullopt;
+  if (CrossesLine(repeats.u, u_low, u_high) || CrossesLine(repeats.v, v_low, v_high)) return std::nullopt;
   return Copy{CopyOf(repeats.u, u_low, u_high), CopyOf(repeats.v, v_low, v_high)};
 }
 
@@ -121,7 +127,16 @@ double LinesCrossed(const std::array<glm::dvec2, 3>& uvs, const Repeats& repeats
 
 void CutIntoCopies(const std::array<CutCorner, 3>& triangle, const Repeats& repeats,
                    const std::function<void(const std::vector<CutCorner>&)>& piece) {
-  for (const Polygon& strip : Strips(Polygon(triangle.begin(), triangle.end()), 0, repeats.u)) {
+  // Moved by whole copies, two at a time so that mirrored ones stay mirrored,
+  // to start within the first two: the picture repeats the same, and every
+  // line is a number a double counts exactly.
+  Polygon moved(triangle.begin(), triangle.end());
+  for (int axis = 0; axis < 2; ++axis) {
+    if (AxisWrap(repeats, axis) == Wrap::kClampToEdge) continue;
+    const double shift = 2 * std::floor(Range(moved, axis).first / 2);
+    for (CutCorner& corner : moved) corner.uv[axis] -= shift;
+  }
+  for (const Polygon& strip : Strips(moved, 0, repeats.u)) {
     for (Polygon cell : Strips(strip, 1, repeats.v)) {
       const auto [u_low, u_high] = Range(cell, 0);
       const auto [v_low, v_high] = Range(cell, 1);
