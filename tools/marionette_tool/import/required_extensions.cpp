@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "core/errors.h"
@@ -21,12 +22,22 @@ constexpr std::array<std::string_view, 21> kTaken = {
     // what the file says of itself
     "KHR_xmp_json_ld", "KHR_materials_variants"};
 
+// The name as one short line: a file may hold anything there.
+std::string Printable(const std::string& name) {
+  constexpr std::size_t kLongest = 64;
+  std::string shown = name.substr(0, kLongest);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return name.size() > kLongest ? shown + "..." : shown;
+}
+
 }  // namespace
 
 void CheckRequiredExtensions(const tinygltf::Model& model, const std::string& path) {
   for (const std::string& extension : model.extensionsRequired) {
     if (std::find(kTaken.begin(), kTaken.end(), extension) == kTaken.end()) {
-      throw core::FileError(path, "requires the glTF extension \"" + extension + "\", which the import does not take");
+      throw core::FileError(path, "requires the glTF extension \"" + Printable(extension) + "\", which the import does not take");
     }
   }
 }
