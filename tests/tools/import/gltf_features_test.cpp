@@ -112,6 +112,7 @@ struct Repeating {
   int wrap_s, wrap_t;
   glm::dvec2 offset{0}, scale{1};
   double rotation = 0;
+  bool specular_glossiness = false;  // the texture as the extension's diffuse texture
 };
 
 // glTF's coordinates on the picture (0 to 1) at `uv` after the transform.
@@ -143,8 +144,14 @@ TEST_P(ImportRepeats, EveryPieceShowsTheTexelGltfShows) {
   fixture.Sampler(image, r.wrap_s, r.wrap_t);
   const int material = fixture.Model().meshes[0].primitives[0].material;
   fixture.Patch([&](nlohmann::json& json) {
-    json["materials"][material]["pbrMetallicRoughness"]["baseColorTexture"]["extensions"]["KHR_texture_transform"] = {
+    nlohmann::json& pbr = json["materials"][material]["pbrMetallicRoughness"];
+    pbr["baseColorTexture"]["extensions"]["KHR_texture_transform"] = {
         {"offset", {r.offset.x, r.offset.y}}, {"scale", {r.scale.x, r.scale.y}}, {"rotation", r.rotation}};
+    if (r.specular_glossiness) {
+      json["materials"][material]["extensions"]["KHR_materials_pbrSpecularGlossiness"] = {
+          {"diffuseTexture", pbr["baseColorTexture"]}};
+      pbr.erase("baseColorTexture");
+    }
   });
   const TempFolder folder;
   const ToolRun run = Import(fixture, folder);
@@ -224,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         Repeating{"mirrored_repeat", 3, TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT, TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT},
         Repeating{"clamp_to_edge", 3, TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE, TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE},
         Repeating{"repeat_and_mirror", 2.5, TINYGLTF_TEXTURE_WRAP_REPEAT, TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT},
-        Repeating{"texture_transform", 1, TINYGLTF_TEXTURE_WRAP_REPEAT, TINYGLTF_TEXTURE_WRAP_REPEAT, {0.25, -0.5}, {2, 1.5}, 0.3}),
+        Repeating{"texture_transform", 1, TINYGLTF_TEXTURE_WRAP_REPEAT, TINYGLTF_TEXTURE_WRAP_REPEAT, {0.25, -0.5}, {2, 1.5}, 0.3},
+        Repeating{"specular_glossiness", 2, TINYGLTF_TEXTURE_WRAP_REPEAT, TINYGLTF_TEXTURE_WRAP_REPEAT, {0.5, 0}, {1, 1}, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Import, HeightScalesTheFigureToThatHeight) {
