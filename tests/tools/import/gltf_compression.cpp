@@ -3,6 +3,7 @@
 #include <draco/compression/encode.h>
 #include <meshoptimizer.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -152,6 +153,47 @@ void GltfFixture::CompressWithMeshopt() {
     json["buffers"][1] = {{"byteLength", fallback_length}, {"extensions", {{"EXT_meshopt_compression", {{"fallback", true}}}}}};
   });
   Require("EXT_meshopt_compression");
+}
+
+void GltfFixture::Quantize() {
+  for (tinygltf::Mesh& mesh : model_.meshes) {
+    for (tinygltf::Primitive& primitive : mesh.primitives) {
+      for (const auto& [name, index] : primitive.attributes) {
+        const bool position = name == "POSITION";
+        if (!position && name != "TEXCOORD_0") continue;
+        tinygltf::Accessor& accessor = model_.accessors[index];
+        const int components = tinygltf::GetNumComponentsInType(accessor.type);
+        // Each element starts at a multiple of 4 bytes.
+        const std::size_t stride = (components * 2 + 3) / 4 * 4;
+        std::vector<unsigned char> bytes(accessor.count * stride);
+        const float* values = reinterpret_cast<const float*>(Data(model_, accessor));
+        for (std::size_t e = 0; e < accessor.count; ++e) {
+          for (int c = 0; c < components; ++c) {
+            const float v = values[e * components + c];
+            if (position) {
+              const auto q = static_cast<std::int16_t>(std::lround(v * 32767));
+              std::memcpy(bytes.data() + e * stride + c * 2, &q, 2);
+            } else {
+              const auto q = static_cast<std::uint16_t>(std::lround(v * 65535));
+              std::memcpy(bytes.data() + e * stride + c * 2, &q, 2);
+            }
+          }
+        }
+        Spoil(model_, accessor.bufferView);
+        tinygltf::BufferView view;
+        view.buffer = 0;
+        view.byteLength = bytes.size();
+        view.byteStride = stride;
+        view.byteOffset = Append(model_.buffers[0].data, bytes.data(), bytes.size());
+        model_.bufferViews.push_back(view);
+        accessor.bufferView = static_cast<int>(model_.bufferViews.size()) - 1;
+        accessor.componentType = position ? TINYGLTF_COMPONENT_TYPE_SHORT : TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+        accessor.normalized = true;
+        accessor.minValues.clear(), accessor.maxValues.clear();
+      }
+    }
+  }
+  Require("KHR_mesh_quantization");
 }
 
 }  // namespace marionette::testing

@@ -71,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         Taken{"draco_skin", With([] { return RigidSkin(); }, [](GltfFixture& f) { f.CompressWithDraco(); }), {}, 0},
         Taken{"meshopt", With(Figure, [](GltfFixture& f) { f.CompressWithMeshopt(); }), {"--play", "walk"}, 0},
         Taken{"meshopt_skin", With([] { return RigidSkin(); }, [](GltfFixture& f) { f.CompressWithMeshopt(); }), {}, 0},
+        Taken{"quantized", With(Figure, [](GltfFixture& f) { f.Quantize(); }), {"--play", "walk"}, 0},
         Taken{"lighting_extensions_required", With(Chain,
                                                    [](GltfFixture& f) {
                                                      f.Require("KHR_materials_unlit");
                                                      f.Require("KHR_materials_emissive_strength");
-                                                     f.Require("KHR_mesh_quantization");
                                                    }),
               {}, 0},
         Taken{"played_by_number", Figure, {"--play", "1"}, 0},

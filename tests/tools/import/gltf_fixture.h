@@ -49,6 +49,9 @@ class GltfFixture {
   // a fallback buffer without data). Either is then required.
   void CompressWithDraco();
   void CompressWithMeshopt();
+  // KHR_mesh_quantization: positions (all within -1 to 1) as normalised
+  // shorts, texture coordinates as normalised unsigned shorts.
+  void Quantize();
   // Changes the file's JSON as it is written (after tinygltf has made it).
   void Patch(std::function<void(nlohmann::json&)> patch) { patches_.push_back(std::move(patch)); }
   void Require(const std::string& extension);
