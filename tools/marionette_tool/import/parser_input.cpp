@@ -101,7 +101,9 @@ std::vector<std::uint8_t> ForTheParser(std::vector<std::uint8_t> bytes) {
   if (document.is_discarded()) return bytes;
   const bool indices = PointDracoIndices(document);
   if (!FillFallbackBuffers(document) && !indices) return bytes;
-  std::string json = document.dump();
+  // The parse took only valid UTF-8, so nothing is replaced; the handler only
+  // keeps the writing from raising.
+  std::string json = document.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (!binary) return {json.begin(), json.end()};
   json.append((4 - json.size() % 4) % 4, ' ');
   std::vector<std::uint8_t> rewritten(bytes.begin(), bytes.begin() + 8);  // magic and version
