@@ -235,6 +235,19 @@ INSTANTIATE_TEST_SUITE_P(
         Repeating{"specular_glossiness", 2, TINYGLTF_TEXTURE_WRAP_REPEAT, TINYGLTF_TEXTURE_WRAP_REPEAT, {0.5, 0}, {1, 1}, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// glTF's vertex colours and colour factors are linear; the program's are sRGB
+// bytes: linear 0.2, 0.5 and 1 are the bytes 124, 188 and 255.
+TEST(Import, TakesVertexColoursAsLinear) {
+  GltfFixture fixture;
+  fixture.Box(fixture.Node("box", -1, {0, 1, 0}), "box", {0, 0, 0}, glm::dvec3(0.3), -1, {0.2, 0.5, 1, 1});
+  const TempFolder folder;
+  ASSERT_EQ(Import(fixture, folder).status, 0);
+  ResetProgramState();
+  LoadModel(folder / "out/heros.ani", kCharacterSlot);
+  const MeshRecord& mesh = Models[kCharacterSlot].Meshes[1];
+  for (std::int64_t v = 0; v < mesh.Vertices.UpperBound(); ++v) EXPECT_EQ(mesh.Vertices[v].color, 0xFF7CBCFFu) << v;
+}
+
 TEST(Import, HeightScalesTheFigureToThatHeight) {
   GltfFixture fixture = Parts(3, 0);  // still: its first frame is its rest
   const TempFolder folder;

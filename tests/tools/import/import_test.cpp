@@ -18,6 +18,7 @@
 #include "imported_poses.h"
 #include "model/split_tex_coords.h"
 #include "node_motion.h"
+#include "srgb.h"
 #include "run_tool.h"
 #include "temp_folder.h"
 
@@ -106,9 +107,11 @@ TEST(Import, EveryPartShowsItsOwnPicture) {
         got = {texel[0], texel[1], texel[2]};
         for (int c = 0; c < 3; ++c) EXPECT_EQ(got[c], want[c]) << "bone " << bone << " vertex " << v;
       } else {
-        const double shade = 1 - 0.1 * ((bone - 3) % 3);  // the limbs' vertex colours
+        // The limbs' vertex colours (linear) times the texel's linear value, in sRGB.
+        const double shade = 1 - 0.1 * ((bone - 3) % 3);
         EXPECT_NEAR((drawn.color >> 16 & 255) / 255.0, want[0] / 255.0, 0.01) << "bone " << bone;
-        EXPECT_NEAR((drawn.color >> 8 & 255) / 255.0, shade * want[1] / 255.0, 0.01) << "bone " << bone;
+        EXPECT_NEAR((drawn.color >> 8 & 255) / 255.0, tool::gltf::LinearToSrgb(shade * tool::gltf::SrgbToLinear(want[1] / 255.0)), 0.01)
+            << "bone " << bone;
       }
       ++compared;
     }
