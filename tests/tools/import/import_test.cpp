@@ -18,8 +18,8 @@
 #include "imported_poses.h"
 #include "model/split_tex_coords.h"
 #include "node_motion.h"
-#include "srgb.h"
 #include "run_tool.h"
+#include "srgb.h"
 #include "temp_folder.h"
 
 namespace marionette::testing {
@@ -107,11 +107,11 @@ TEST(Import, EveryPartShowsItsOwnPicture) {
         got = {texel[0], texel[1], texel[2]};
         for (int c = 0; c < 3; ++c) EXPECT_EQ(got[c], want[c]) << "bone " << bone << " vertex " << v;
       } else {
-        // The limbs' vertex colours (linear) times the texel's linear value, in sRGB.
+        // The limbs' linear vertex colours times the picture's, in linear light, sRGB-encoded.
         const double shade = 1 - 0.1 * ((bone - 3) % 3);
-        EXPECT_NEAR((drawn.color >> 16 & 255) / 255.0, want[0] / 255.0, 0.01) << "bone " << bone;
-        EXPECT_NEAR((drawn.color >> 8 & 255) / 255.0, tool::gltf::LinearToSrgb(shade * tool::gltf::SrgbToLinear(want[1] / 255.0)), 0.01)
-            << "bone " << bone;
+        const double green = tool::gltf::SrgbFromLinear(shade * tool::gltf::LinearFromSrgb(want[1] / 255.0));
+        EXPECT_EQ(int(drawn.color >> 16 & 255), int(want[0])) << "bone " << bone;
+        EXPECT_EQ(int(drawn.color >> 8 & 255), std::lround(255 * green)) << "bone " << bone;
       }
       ++compared;
     }

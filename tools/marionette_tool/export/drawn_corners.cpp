@@ -14,7 +14,7 @@ namespace {
 // The linear value of an sRGB byte, unsigned 16-bit normalized: 8-bit linear
 // values would merge the darkest bytes.
 std::uint16_t Linear16(std::uint8_t srgb) {
-  return static_cast<std::uint16_t>(std::lround(SrgbToLinear(srgb / 255.0) * 65535));
+  return static_cast<std::uint16_t>(std::lround(LinearFromSrgb(srgb / 255.0) * 65535));
 }
 
 class CornerBuilder {
