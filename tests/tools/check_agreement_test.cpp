@@ -9,11 +9,11 @@
 #include <random>
 #include <unistd.h>
 
-#include "check_command.h"
 #include "model/load_model.h"
 #include "model/model_writer.h"
 #include "model_fixtures.h"
 #include "program_run.h"
+#include "shell/character_check.h"
 
 namespace marionette {
 namespace {
@@ -78,11 +78,11 @@ class KnownFault : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(KnownFault, CheckReportsItAndTheProgramFails) {
   ModelRecord model = Character();
-  ASSERT_TRUE(tool::FindProblems(model).empty());
+  ASSERT_TRUE(FindProblems(model).empty());
   ASSERT_TRUE(testing::DemoRuns(model));
   GetParam().make(model);
   const ModelRecord loaded = ThroughFile(model);
-  EXPECT_FALSE(tool::FindProblems(loaded).empty());
+  EXPECT_FALSE(FindProblems(loaded).empty());
   EXPECT_FALSE(testing::DemoRuns(loaded));
 }
 
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckAgreement, OurOwnCharacterPassesAndRuns) {
   const ModelRecord heros = Loaded(std::string(MARIONETTE_BIN_DIR) + "/" + kCharacterFile);
-  EXPECT_EQ(tool::FindProblems(heros), std::vector<std::string>{});
+  EXPECT_EQ(FindProblems(heros), std::vector<std::string>{});
   EXPECT_TRUE(testing::DemoRuns(heros));
 }
 
@@ -142,7 +142,7 @@ TEST(CheckAgreement, OnThePoseVectors) {
     } catch (const core::FileError&) {
       continue;
     }
-    const auto problems = tool::FindProblems(model);
+    const auto problems = FindProblems(model);
     EXPECT_EQ(problems.empty(), testing::DemoRuns(model)) << entry.path() << "\n" << Joined(problems);
     passed += problems.empty();
     if (entry.path().filename() == "0100-walk.ani") {
@@ -244,7 +244,7 @@ TEST(CheckAgreement, OnGeneratedModels) {
   int accepted = 0, refused = 0;
   for (unsigned seed = 1; seed <= 1000; ++seed) {
     const ModelRecord model = ThroughFile(ModelGenerator(seed).Make());
-    const auto problems = tool::FindProblems(model);
+    const auto problems = FindProblems(model);
     const bool runs = testing::DemoRuns(model);
     EXPECT_EQ(problems.empty(), runs) << "seed " << seed << "\n" << Joined(problems);
     (runs ? accepted : refused) += 1;

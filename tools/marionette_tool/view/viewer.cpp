@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "check_command.h"
 #include "core/errors.h"
 #include "graphics/display_objects.h"
 #include "model/load_model.h"
@@ -12,6 +11,7 @@
 #include "platform/dx7/constants.h"
 #include "platform/dx7/surface.h"
 #include "platform/gdi/png.h"
+#include "shell/character_check.h"
 #include "shell/scene.h"
 #include "view/overlay.h"
 
