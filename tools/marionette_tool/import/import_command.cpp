@@ -79,7 +79,7 @@ void WriteFiles(const ImportedCharacter& character, const std::string& folder) {
 
 }  // namespace
 
-void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings) {
+ImportedCharacter ImportFile(const ImportOptions& options, std::vector<std::string>& warnings) {
   const tinygltf::Model model = LoadGltf(options.file);
   Accessors accessors(model, options.file);
   const NodeMotion motion(model, accessors, options.file);
@@ -89,12 +89,12 @@ void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings
   std::vector<Clip> clips = SampleClips(model, motion, parts, kRelativeTolerance, options.file, warnings);
   const std::vector<PartFrame> reference = clips.front().frames.front();
   clips = NumberClips(std::move(clips), options.play, options.file);
-  WriteFiles(BuildCharacter(model, parts, clips, reference, options.metres), options.out);
+  return BuildCharacter(model, parts, clips, reference, options.metres);
 }
 
 int RunImport(const ImportOptions& options) {
   std::vector<std::string> warnings;
-  ImportFile(options, warnings);
+  WriteFiles(ImportFile(options, warnings), options.out);
   for (const std::string& warning : warnings) std::fprintf(stderr, "marionette-tool: warning: %s\n", warning.c_str());
   return 0;
 }
