@@ -21,6 +21,7 @@ struct ViewerOptions {
   std::string dir;         // the pictures' folder; empty: the file's own
   std::int16_t anim = 2;
   DisplaySize size{1280, 720};
+  bool size_given = false;  // the size is the user's: the window keeps it where it fits or not
 };
 
 class Viewer {
