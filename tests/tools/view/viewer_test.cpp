@@ -149,7 +149,7 @@ TEST_F(ViewerOffscreen, KeysPickModesAnimationsAndPlayback) {
 TEST_F(ViewerOffscreen, TheTimelineScrubsAndTheRestOfTheWindowOrbits) {
   const auto viewer = Open(kBin + "/" + kCharacterFile);
   viewer->KeyPress('p');
-  const RECT area = TimelineArea(320, 200);
+  const RECT area = TimelineArea(320, 200, 1);
   const std::int16_t last = viewer->CurrentPlayback().Shown().model.Anims[kPlayedAnimation].LastFrame;
   const int middle = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
   viewer->MouseButton(platform::MouseButton::Left, true, middle, y);
