@@ -1,7 +1,8 @@
 # `cpack -G DEB` in the build folder makes a Debian package of what
 # `cmake --install` installs. Its dependencies are Debian's package names:
 # dpkg-shlibdeps finds the packages of the libraries the programs link, and
-# the font the program draws its text in is named here.
+# the font the program draws its text in and the plugin libdecor loads to draw
+# a Wayland window's frame are named here.
 set(CPACK_PACKAGE_NAME marionette)
 set(CPACK_PACKAGE_VENDOR "the marionette authors")
 set(CPACK_PACKAGE_CONTACT "the marionette authors <dev@marionette.invalid>")
@@ -15,8 +16,8 @@ rigid parts from it, and takes pictures of the program offscreen.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libdecor-0-plugin-1-cairo")
 include(CPack)

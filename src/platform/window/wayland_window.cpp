@@ -167,9 +167,12 @@ const wl_keyboard_listener WaylandWindow::kKeyboardListener = {
 // the arrow.
 const wl_pointer_listener WaylandWindow::kPointerListener = {
     .enter =
-        [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t x,
+        [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
            wl_fixed_t y) {
           Safely(data, [&](WaylandWindow& window) {
+            // A frame's parts have surfaces and a cursor of their own.
+            window.pointer_inside_ = surface == window.surface_.get();
+            if (!window.pointer_inside_) return;
             if (window.cursor_) {
               window.cursor_->Show(pointer, serial);
             } else {
@@ -178,19 +181,26 @@ const wl_pointer_listener WaylandWindow::kPointerListener = {
             window.input_.PointerAt(x, y);
           });
         },
-    .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+    .leave = [](void* data, wl_pointer*, std::uint32_t,
+                wl_surface*) { WindowOf(data).pointer_inside_ = false; },
     .motion =
         [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-          Safely(data, [&](WaylandWindow& window) { window.input_.PointerAt(x, y); });
+          Safely(data, [&](WaylandWindow& window) {
+            if (window.pointer_inside_) window.input_.PointerAt(x, y);
+          });
         },
     .button =
         [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
            std::uint32_t state) {
-          Safely(data, [&](WaylandWindow& window) { window.input_.Button(button, state); });
+          Safely(data, [&](WaylandWindow& window) {
+            if (window.pointer_inside_) window.input_.Button(button, state);
+          });
         },
     .axis =
         [](void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
-          Safely(data, [&](WaylandWindow& window) { window.input_.Axis(axis, value); });
+          Safely(data, [&](WaylandWindow& window) {
+            if (window.pointer_inside_) window.input_.Axis(axis, value);
+          });
         },
     .frame = nullptr,  // none of these: the seat is bound at version 4
     .axis_source = nullptr,
@@ -221,6 +231,37 @@ const wp_fractional_scale_v1_listener WaylandWindow::kFractionalScaleListener = 
             window.TakeScale(static_cast<int>(std::clamp<std::uint32_t>(scale, 1, 100 * kScaleUnits)));
           });
         },
+};
+
+libdecor_interface WaylandWindow::libdecor_interface_ = {
+    // It names no window: its error is the process's one libdecor window's.
+    .error =
+        [](libdecor*, libdecor_error, const char* message) {
+          if (!libdecor_error_) {
+            libdecor_error_ = std::make_exception_ptr(core::PlatformError("libdecor", message));
+          }
+        },
+    .reserved0 = nullptr, .reserved1 = nullptr, .reserved2 = nullptr, .reserved3 = nullptr,
+    .reserved4 = nullptr, .reserved5 = nullptr, .reserved6 = nullptr, .reserved7 = nullptr,
+    .reserved8 = nullptr, .reserved9 = nullptr,
+};
+
+libdecor_frame_interface WaylandWindow::libdecor_frame_interface_ = {
+    .configure =
+        [](libdecor_frame* frame, libdecor_configuration* configuration, void* data) {
+          Safely(data, [&](WaylandWindow& window) { window.TakeFrameConfigure(frame, configuration); });
+        },
+    .close =
+        [](libdecor_frame*, void* data) {
+          Safely(data, [](WaylandWindow& window) { window.input_.Close(); });
+        },
+    // The frame changed: it shows with the window's next commit.
+    .commit = [](libdecor_frame*,
+                 void* data) { wl_surface_commit(WindowOf(data).surface_.get()); },
+    .dismiss_popup = [](libdecor_frame*, const char*, void*) {},
+    .reserved0 = nullptr, .reserved1 = nullptr, .reserved2 = nullptr, .reserved3 = nullptr,
+    .reserved4 = nullptr, .reserved5 = nullptr, .reserved6 = nullptr, .reserved7 = nullptr,
+    .reserved8 = nullptr, .reserved9 = nullptr,
 };
 
 WaylandWindow::WaylandWindow(const WindowShape& shape)
@@ -315,6 +356,7 @@ void WaylandWindow::OpenToplevel(const WindowShape& shape) {
   } else {
     TakeScale(outputs_.Scale() * kScaleUnits);
   }
+  if (!shape.full_screen && !decoration_manager_) return OpenFramedToplevel(shape);
   xdg_surface_.reset(xdg_wm_base_get_xdg_surface(wm_base_.get(), surface_.get()));
   xdg_surface_add_listener(xdg_surface_.get(), &kSurfaceListener, this);
   toplevel_.reset(xdg_surface_get_toplevel(xdg_surface_.get()));
@@ -334,6 +376,34 @@ void WaylandWindow::OpenToplevel(const WindowShape& shape) {
 
 // A keyboard or pointer that goes (unplugged, a KVM switched away) is let go,
 // and asked for again when one comes back.
+// libdecor makes the toplevel, asks for the compositor's frame where there
+// is one (xdg-decoration) and otherwise draws its own around the surface.
+void WaylandWindow::OpenFramedToplevel(const WindowShape& shape) {
+  libdecor_.reset(libdecor_new(display_.get(), &libdecor_interface_));
+  if (!libdecor_) throw core::PlatformError("libdecor_new", "no frame for the window");
+  frame_decoration_.reset(
+      libdecor_decorate(libdecor_.get(), surface_.get(), &libdecor_frame_interface_, this));
+  if (!frame_decoration_) throw core::PlatformError("libdecor_decorate", "no frame for the window");
+  libdecor_frame_set_title(frame_decoration_.get(), shape.title.c_str());
+  libdecor_frame_set_app_id(frame_decoration_.get(), "marionette");
+  libdecor_frame_map(frame_decoration_.get());
+}
+
+// A configuration without a size leaves it to the window, as xdg-shell's
+// does; committing the size acknowledges it.
+void WaylandWindow::TakeFrameConfigure(libdecor_frame* frame,
+                                       libdecor_configuration* configuration) {
+  int width = 0, height = 0;
+  if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height)) {
+    width = height = 0;
+  }
+  TakeToplevelSize(width, height);
+  libdecor_state* state = libdecor_state_new(width_, height_);
+  libdecor_frame_commit(frame, state, configuration);
+  libdecor_state_free(state);
+  Configured();
+}
+
 void WaylandWindow::TakeSeat(std::uint32_t capabilities) {
   const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
   if (keyboard && !keyboard_) {
@@ -374,6 +444,10 @@ void WaylandWindow::TakeToplevelSize(int width, int height) {
 // for again, and a new size is told first.
 void WaylandWindow::TakeConfigure(xdg_surface* surface, std::uint32_t serial) {
   xdg_surface_ack_configure(surface, serial);
+  Configured();
+}
+
+void WaylandWindow::Configured() {
   viewport_stale_ = true;
   TellSize();
   if (configured_) Events().emplace_back(std::in_place_type<RepaintEvent>);
@@ -421,8 +495,11 @@ void WaylandWindow::Pump(Clock::duration wait) {
   RaiseListenerError();
 }
 
+std::exception_ptr WaylandWindow::libdecor_error_;
+
 void WaylandWindow::RaiseListenerError() {
   if (listener_error_) std::rethrow_exception(std::exchange(listener_error_, nullptr));
+  if (libdecor_error_) std::rethrow_exception(std::exchange(libdecor_error_, nullptr));
 }
 
 template <typename Done>

@@ -9,11 +9,13 @@
 // offers both. An xdg-shell toplevel, titled, full screen on its output with
 // the cursor hidden, or a normal resizable window of the first size asked for
 // (within the compositor's bounds, else the output's size), with the arrow
-// and the compositor's frame where it draws them (xdg-decoration). Keyboard
+// and the compositor's frame where it draws them (xdg-decoration), else the
+// frame libdecor draws (its cairo plugin), as SDL's windows have. Keyboard
 // and pointer follow the seat's capabilities as they go and come back. Its seat's keys, pointer and close request (wayland_input.h), the
 // sizes the compositor gives, its new configurations (a Repaint) and dropped
 // files become WindowEvents. A broken connection to the compositor raises
 // core::PlatformError naming the display.
+#include <libdecor.h>
 #include <wayland-client.h>
 
 #include <chrono>
@@ -75,6 +77,8 @@ class WaylandWindow final : public Window {
     void operator()(wp_fractional_scale_v1* scale) const { wp_fractional_scale_v1_destroy(scale); }
     void operator()(wp_viewporter* viewporter) const { wp_viewporter_destroy(viewporter); }
     void operator()(wp_viewport* viewport) const { wp_viewport_destroy(viewport); }
+    void operator()(libdecor* context) const { libdecor_unref(context); }
+    void operator()(libdecor_frame* frame) const { libdecor_frame_unref(frame); }
     void operator()(wl_surface* surface) const { wl_surface_destroy(surface); }
     void operator()(xdg_surface* surface) const { xdg_surface_destroy(surface); }
     void operator()(xdg_toplevel* toplevel) const { xdg_toplevel_destroy(toplevel); }
@@ -93,6 +97,9 @@ class WaylandWindow final : public Window {
   static const wl_callback_listener kFrameListener;
   static const wl_surface_listener kWlSurfaceListener;
   static const wp_fractional_scale_v1_listener kFractionalScaleListener;
+  // libdecor takes these as its own to change.
+  static libdecor_interface libdecor_interface_;
+  static libdecor_frame_interface libdecor_frame_interface_;
 
   // Runs a listener's work; what it throws is raised after the dispatch,
   // outside libwayland.
@@ -101,9 +108,12 @@ class WaylandWindow final : public Window {
   void Bind(wl_registry* registry, std::uint32_t name, const char* interface,
             std::uint32_t version);
   void OpenToplevel(const WindowShape& shape);
+  void OpenFramedToplevel(const WindowShape& shape);
+  void TakeFrameConfigure(libdecor_frame* frame, libdecor_configuration* configuration);
   void TakeSeat(std::uint32_t capabilities);
   void TakeToplevelSize(int width, int height);
   void TakeConfigure(xdg_surface* surface, std::uint32_t serial);
+  void Configured();
   // The scale from the outputs or the compositor's fractional one.
   void TakeScale(int scale120);
   void TellSize();
@@ -126,6 +136,7 @@ class WaylandWindow final : public Window {
 
   WaylandInput input_{Events()};
   std::exception_ptr listener_error_;
+  static std::exception_ptr libdecor_error_;
   bool full_screen_;
   WindowShape shape_;
   int width_, height_;       // surface units, as the compositor last configured the window
@@ -134,6 +145,7 @@ class WaylandWindow final : public Window {
   int scale120_ = 120;       // pixels per surface unit, in 120ths
   int reported_width_, reported_height_;  // the pixel size the program was last told
   bool viewport_stale_ = true;  // the viewport's destination lags the size
+  bool pointer_inside_ = false;  // over the window's own surface, not its frame
   PixelRect damage_{};        // of the window, not yet shown
 
   Owned<wl_display> display_;
@@ -150,7 +162,9 @@ class WaylandWindow final : public Window {
   Owned<zxdg_decoration_manager_v1> decoration_manager_;
   Owned<wp_fractional_scale_manager_v1> fractional_scale_manager_;
   Owned<wp_viewporter> viewporter_;
+  Owned<libdecor> libdecor_;  // for a frame of the window's own
   Owned<wl_surface> surface_;
+  Owned<libdecor_frame> frame_decoration_;
   Owned<xdg_surface> xdg_surface_;
   Owned<xdg_toplevel> toplevel_;
   Owned<zxdg_toplevel_decoration_v1> decoration_;
