@@ -7,8 +7,9 @@
 #                              started afterwards are its clients (WAYLAND_DISPLAY, no DISPLAY)
 #   sway_msg ARGS...           swaymsg to it
 #   sway_screenshot FILE.png   the output in its real pixels (grim)
-#   sway_type KEY              the key tapped on a new virtual keyboard (wtype), gone when
-#                              it ends; it types after a while, as a keyboard plugged in does
+#   sway_type KEY...           the keys tapped on a new virtual keyboard (wtype), gone when
+#                              it ends; it types after a second, as a keyboard plugged in
+#                              does once the window has taken it
 # sway will not run as root: as root (CI) it runs as the user nobody, through
 # setpriv, in a runtime folder of that user's; clients may stay root.
 
@@ -52,7 +53,7 @@ sway_start() {
   deadline=$(xvfb__deadline 10)
   until socket=$(cd "$XDG_RUNTIME_DIR" && ls wayland-[0-9]* 2>/dev/null | grep -v lock | head -n 1) &&
     [ -n "$socket" ] && SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null) &&
-    swaymsg -s "$SWAYSOCK" -t get_version >/dev/null 2>&1; do
+    timeout 2 swaymsg -s "$SWAYSOCK" -t get_version >/dev/null 2>&1; do
     kill -0 "$SWAY_PID" 2>/dev/null || xvfb_fail "sway did not start"
     xvfb__before "$deadline" || xvfb_fail "sway was not ready within 10 s"
     sleep 0.05
@@ -61,9 +62,13 @@ sway_start() {
   unset DISPLAY
 }
 
-sway_msg() { swaymsg -s "$SWAYSOCK" "$@"; }
+sway_msg() { timeout 5 swaymsg -s "$SWAYSOCK" "$@"; }
 sway_screenshot() { grim "$1" || xvfb_fail "no screenshot"; }
-sway_type() { wtype -s 300 -P "$1" -s 100 -p "$1" -s 100 || xvfb_fail "wtype $1 failed"; }
+sway_type() {
+  local key taps=(-s 1000)
+  for key in "$@"; do taps+=(-P "$key" -s 100 -p "$key" -s 300); done
+  timeout 20 wtype "${taps[@]}" || xvfb_fail "wtype $* failed or hung"
+}
 
 sway_stop() {
   xvfb_stop

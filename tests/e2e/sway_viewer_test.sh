@@ -22,22 +22,22 @@ sway_msg output HEADLESS-1 scale 2 >/dev/null
 cd "$XVFB_WORK"
 xvfb_launch env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$tool" view
 
-# The viewer's node in sway's tree, once it is drawn (its window has a size).
+# The viewer's node in sway's tree, once it is drawn (its window has a size)
+# and sway has taken its asking for a frame (the title bar has a size).
 viewer_node() {
   sway_msg -r -t get_tree |
     jq -c '.. | objects | select(.app_id? == "marionette") | select(.window_rect.width > 0)'
 }
 deadline=$(xvfb__deadline 10)
-until node=$(viewer_node) && [ -n "$node" ]; do
+until node=$(viewer_node) && [ -n "$node" ] && [ "$(jq -r .deco_rect.height <<<"$node")" -gt 0 ]; do
   xvfb__program_running || xvfb_fail "the viewer ended before its window showed"
-  xvfb__before "$deadline" || xvfb_fail "no viewer window in sway's tree within 10 s"
+  xvfb__before "$deadline" || xvfb_fail "no viewer window with a title bar in sway's tree within 10 s: $node"
   sleep 0.1
 done
 echo "sway's node: $node"
 [ "$(jq -r .type <<<"$node")" = floating_con ] || xvfb_fail "the window does not float"
 read -r title_x title_y title_width title_height < <(jq -r '.deco_rect | "\(.x) \(.y) \(.width) \(.height)"' <<<"$node")
 read -r width height < <(jq -r '.window_rect | "\(.width) \(.height)"' <<<"$node")
-[ "$title_height" -gt 0 ] || xvfb_fail "sway drew no title bar"
 [ "$title_y" -ge 0 ] || xvfb_fail "the title bar is off the output (at y $title_y)"
 
 # The title bar in the output's real pixels: sway's focused title colour, #285577.
@@ -55,11 +55,9 @@ viewer_wait_file marionette-view-1.png
 size=$(identify -format '%w %h' marionette-view-1.png)
 [ "$size" = "$((width * 2)) $((height * 2))" ] ||
   xvfb_fail "F12's picture is $size, not twice the window's $width x $height"
-sway_type F12
-viewer_wait_file marionette-view-2.png
-
-sway_type Escape
-xvfb_wait_exit 5
+sway_type F12 Escape
+xvfb_wait_exit 10
+[ -s marionette-view-2.png ] || xvfb_fail "the second keyboard's F12 was lost"
 [ "$XVFB_EXIT_STATUS" -eq 0 ] || xvfb_fail "Escape ended the viewer with status $XVFB_EXIT_STATUS"
 [ ! -s "$XVFB_WORK/program-err.log" ] || xvfb_fail "the viewer printed: $(cat "$XVFB_WORK/program-err.log")"
 echo "passed"
