@@ -273,8 +273,14 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
       reported_height_(shape.height),
       display_(Connect()) {
   if (!display_) {
-    throw core::PlatformError("wl_display_connect",
-                              "no Wayland display " + DisplayName() + " to open");
+    // Where an X display is named too, say how to use it instead.
+    const char* x_display = std::getenv("DISPLAY");
+    throw core::PlatformError(
+        "wl_display_connect",
+        "no Wayland display " + DisplayName() + " to open" +
+            (x_display != nullptr ? std::string(" (SDL_VIDEODRIVER=x11 opens the X display ") +
+                                        x_display + " instead)"
+                                  : std::string()));
   }
   // Without a fractional scale, the outputs' scale is the window's.
   outputs_.SetChanged(
