@@ -179,12 +179,13 @@ void Viewer::DrawFrame() {
   facts.fps = fps_;
   facts.messages = load_messages_;
   facts.notices = notices_;
+  facts.scale = window_.PixelScale();
   DrawOverlay(facts);
   if (labels_ && shown.render_mode != 0 && has_character_) {
     D3DMATRIX world_view, world_view_projection;
     DxRoot().MatrixMultiply(world_view, CharacterWorld(), view);
     DxRoot().MatrixMultiply(world_view_projection, world_view, projection);
-    DrawBoneLabels(world_view_projection, shown);
+    DrawBoneLabels(world_view_projection, shown, facts.scale);
   }
   Primary->Flip(nullptr, DDFLIP_WAIT);
   changed_ = false;
