@@ -146,6 +146,25 @@ inline std::vector<std::uint8_t> Png(int width, int height, const std::function<
   return png;
 }
 
+// A JPEG whose first frame header claims 46336 x 46336 pixels (2 GiB of
+// samples) and a later one 16 x 16: the decoder takes the first.
+inline std::vector<std::uint8_t> JpegOfTwoFrames() {
+  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8};
+  const auto segment = [&](std::uint8_t marker, std::vector<std::uint8_t> body) {
+    jpeg.insert(jpeg.end(), {0xFF, marker, std::uint8_t((body.size() + 2) >> 8), std::uint8_t(body.size() + 2)});
+    jpeg.insert(jpeg.end(), body.begin(), body.end());
+  };
+  const auto frame = [&](int side) {
+    segment(0xC0, {8, std::uint8_t(side >> 8), std::uint8_t(side), std::uint8_t(side >> 8), std::uint8_t(side), 1, 1, 0x11, 0});
+  };
+  frame(46336);
+  segment(0xDA, {1, 1, 0x00, 0, 63, 0});
+  jpeg.insert(jpeg.end(), 16, 0);
+  frame(16);
+  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+  return jpeg;
+}
+
 // Writes into the temporary folder under a name of this process's own, so
 // that test processes running side by side never share a file.
 inline std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {

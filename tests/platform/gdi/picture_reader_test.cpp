@@ -146,25 +146,6 @@ std::vector<std::uint8_t> TextChunkFirst(std::vector<std::uint8_t> png) {
   return png;
 }
 
-// The JPEG decoder takes the first frame header: a later one of a small
-// size must not let a huge first one through to it.
-std::vector<std::uint8_t> JpegOfTwoFrames() {
-  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8};
-  const auto segment = [&](std::uint8_t marker, std::vector<std::uint8_t> body) {
-    jpeg.insert(jpeg.end(), {0xFF, marker, std::uint8_t((body.size() + 2) >> 8), std::uint8_t(body.size() + 2)});
-    jpeg.insert(jpeg.end(), body.begin(), body.end());
-  };
-  const auto frame = [&](int side) {
-    segment(0xC0, {8, std::uint8_t(side >> 8), std::uint8_t(side), std::uint8_t(side >> 8), std::uint8_t(side), 1, 1, 0x11, 0});
-  };
-  frame(46336);
-  segment(0xDA, {1, 1, 0x00, 0, 63, 0});
-  jpeg.insert(jpeg.end(), 16, 0);
-  frame(16);
-  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
-  return jpeg;
-}
-
 std::vector<std::uint8_t> JpegOfScans(int scans) {
   std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC2, 0, 11, 8, 0, 16, 0, 16, 1, 1, 0x11, 0};
   for (int scan = 0; scan < scans; ++scan) jpeg.insert(jpeg.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 0, 0, 0x12});

@@ -38,35 +38,6 @@ unsigned char* FirstValue(tinygltf::Model& model, const tinygltf::Accessor& acce
   return model.buffers[0].data.data() + view.byteOffset + accessor.byteOffset;
 }
 
-// The box's picture as these bytes, in a buffer view of their own.
-void Picture(tinygltf::Model& model, const std::vector<unsigned char>& bytes) {
-  std::vector<unsigned char>& data = model.buffers[0].data;
-  tinygltf::BufferView view;
-  view.buffer = 0;
-  view.byteOffset = data.size();
-  view.byteLength = bytes.size();
-  data.insert(data.end(), bytes.begin(), bytes.end());
-  model.bufferViews.push_back(view);
-  tinygltf::Image image;
-  image.bufferView = static_cast<int>(model.bufferViews.size()) - 1;
-  image.mimeType = "image/png";
-  model.images.push_back(image);
-  model.textures.push_back({});
-  model.textures.back().source = static_cast<int>(model.images.size()) - 1;
-  model.materials[model.meshes[0].primitives[0].material].pbrMetallicRoughness.baseColorTexture.index =
-      static_cast<int>(model.textures.size()) - 1;
-}
-
-// A PNG's signature and header of a picture of `width` x `height`, and nothing after.
-std::vector<unsigned char> PngHeader(std::uint32_t width, std::uint32_t height) {
-  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (const std::uint32_t side : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(side >> shift));
-  }
-  png.insert(png.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
-  return png;
-}
-
 struct Hostile {
   const char* name;
   std::function<void(tinygltf::Model&)> spoil;
@@ -138,10 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                   const tinygltf::Accessor& keys = m.accessors[m.animations[0].samplers[0].output];
                   std::memset(FirstValue(m, keys), 0, 16);
                 },
-                "a rotation key is no turn"},
-        Hostile{"picture_larger_than_a_surface",
-                [](tinygltf::Model& m) { Picture(m, PngHeader(5000, 5000)); },
-                "image 0: picture of 5000 x 5000 pixels is larger than 4096 on a side"}),
+                "a rotation key is no turn"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -80,7 +80,7 @@ void WriteFiles(const ImportedCharacter& character, const std::string& folder) {
 }  // namespace
 
 void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings) {
-  const tinygltf::Model model = LoadGltf(options.file);
+  const tinygltf::Model model = LoadGltf(options.file, warnings);
   Accessors accessors(model, options.file);
   const NodeMotion motion(model, accessors, options.file);
   const std::vector<Part> parts = FindParts(model, accessors, motion, options.file);
@@ -96,7 +96,9 @@ int RunImport(const ImportOptions& options) {
   try {
     std::vector<std::string> warnings;
     ImportFile(options, warnings);
-    for (const std::string& warning : warnings) std::fprintf(stderr, "marionette-tool: warning: %s\n", warning.c_str());
+    for (const std::string& warning : warnings) {
+      std::fprintf(stderr, "marionette-tool: warning: %s: %s\n", options.file.c_str(), warning.c_str());
+    }
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "marionette-tool: %s\n", error.what());

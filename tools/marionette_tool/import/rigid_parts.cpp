@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "gltf_file.h"
+#include "gltf_pictures.h"
 
 namespace marionette::tool::import {
 namespace {
@@ -63,13 +64,10 @@ Material MaterialOf(const tinygltf::Model& model, int material_index) {
   if (pbr.baseColorFactor.size() == 4) {
     material.factor = {pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2], pbr.baseColorFactor[3]};
   }
-  const int texture = pbr.baseColorTexture.index;
-  if (texture >= 0 && texture < static_cast<int>(model.textures.size())) {
-    const int image = model.textures[texture].source;
-    if (image >= 0 && image < static_cast<int>(model.images.size()) && !model.images[image].image.empty()) {
-      material.image = image;
-      material.tex_coord = pbr.baseColorTexture.texCoord;
-    }
+  const int image = TextureImage(model, pbr.baseColorTexture.index);
+  if (image >= 0 && !model.images[image].image.empty()) {
+    material.image = image;
+    material.tex_coord = pbr.baseColorTexture.texCoord;
   }
   return material;
 }
