@@ -85,6 +85,19 @@ INSTANTIATE_TEST_SUITE_P(
                   m.scenes[0].nodes = {0, 1};
                 },
                 "the scene's node 0 is no root of the node tree"},
+        Hostile{"node_of_two_parents",
+                [](tinygltf::Model& m) {
+                  m.nodes.emplace_back().name = "left";
+                  m.nodes.emplace_back().name = "right";
+                  m.nodes[1].children = {0};
+                  m.nodes[2].children = {0};
+                  m.scenes[0].nodes = {1, 2};
+                },
+                "node \"box\": is a child of both node \"left\" and node \"right\"; the node tree is not a tree"},
+        Hostile{"node_of_its_own", [](tinygltf::Model& m) { m.nodes[0].children = {0}; },
+                "node \"box\": is its own child; the node tree is not a tree"},
+        Hostile{"child_that_does_not_exist", [](tinygltf::Model& m) { m.nodes[0].children = {5}; },
+                "node \"box\": its child 5 does not exist"},
         Hostile{"missing_mesh", [](tinygltf::Model& m) { m.nodes[0].mesh = 7; }, "node \"box\": its mesh 7 does not exist"},
         Hostile{"channel_of_a_missing_node",
                 [](tinygltf::Model& m) { m.animations[0].channels[0].target_node = 42; },

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -74,14 +75,20 @@ class JsonCounter : public nlohmann::json_sax<nlohmann::json> {
     if (keys_.size() == 3 && keys_[0] == "buffers" && key == "uri") buffer_has_uri_ = true;
     return true;
   }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
-    throw core::FileError(path_, "its JSON text is broken at byte " + std::to_string(json_start_ + position - 1));
+  // At the start of the token that broke it, which is quoted (as far as it is printable).
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception&) override {
+    if (position > json_size_) throw core::FileError(path_, "its JSON text ends before it is complete");
+    const std::size_t start = json_start_ + position - std::min(position, std::max<std::size_t>(token.size(), 1));
+    std::string quoted = token.substr(0, 24);
+    const bool printable = std::all_of(quoted.begin(), quoted.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
+    throw core::FileError(path_, "its JSON text is broken at byte " + std::to_string(start) +
+                                     (printable && !quoted.empty() ? " (" + quoted + ")" : ""));
   }
 
   int BuffersWithoutUri() const { return buffers_without_uri_; }
   // The asset's "version", empty when it names none.
   const std::string& Version() const { return version_; }
-  void StartsAt(std::size_t byte) { json_start_ = byte; }
+  void Spans(std::size_t start, std::size_t size) { json_start_ = start, json_size_ = size; }
 
  private:
   bool Value() {
@@ -110,7 +117,7 @@ class JsonCounter : public nlohmann::json_sax<nlohmann::json> {
   bool buffer_has_uri_ = false;
   int buffers_without_uri_ = 0;
   std::string version_;
-  std::size_t json_start_ = 0;  // where the JSON text begins in the file
+  std::size_t json_start_ = 0, json_size_ = 0;  // where the JSON text lies in the file
 };
 
 std::uint32_t Word(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -159,7 +166,7 @@ void CheckVersion(const std::string& path, const std::string& version) {
 void CheckJsonBounds(const std::string& path, std::span<const std::uint8_t> bytes) {
   JsonCounter counter(path);
   const std::span<const std::uint8_t> json = JsonPart(bytes);
-  counter.StartsAt(IsBinaryGltf(bytes) ? 20 : 0);
+  counter.Spans(IsBinaryGltf(bytes) ? 20 : 0, json.size());
   nlohmann::json::sax_parse(json.begin(), json.end(), &counter, nlohmann::json::input_format_t::json, true);
   CheckVersion(path, counter.Version());
   if (IsBinaryGltf(bytes) && counter.BuffersWithoutUri() > 1) {

@@ -42,7 +42,7 @@ std::vector<int> SceneNodes(const tinygltf::Model& model, const NodeMotion& moti
   while (!stack.empty()) {
     const int node = stack.back();
     stack.pop_back();
-    if (seen[node]) throw core::FileError(path, "the node tree is not a tree");
+    if (seen[node]) throw NodeError(path, model, node, "the scene holds it twice; the node tree is not a tree");
     seen[node] = true;
     order.push_back(node);
     const std::vector<int>& children = model.nodes[node].children;
@@ -93,6 +93,15 @@ class PartBuilder {
     }
     for (const tinygltf::Primitive& primitive : model_.meshes[source.mesh].primitives) {
       AddPrimitive(node, primitive);
+    }
+  }
+
+  // Raises FileError with the part's node and its true count for a part of
+  // more vertices than can be numbered.
+  void RefuseUnnumbered() const {
+    for (const auto& [part_node, count] : unnumbered_) {
+      throw NodeError(path_, model_, part_node, std::to_string(kMostPartVertices + count) + " vertices in one part; at most " +
+                                                    std::to_string(kMostPartVertices) + " can be numbered");
     }
   }
 
@@ -194,7 +203,9 @@ class PartBuilder {
       for (int corner = 0; corner < 3; ++corner) {
         const std::uint32_t v = indices[first + corner];
         const auto [where, added] = placed.try_emplace({part_node, v}, static_cast<std::uint32_t>(part.vertices.size()));
-        if (added) {
+        if (added && part.vertices.size() == kMostPartVertices) {
+          ++unnumbered_[part_node];  // counted for the refusal, not kept
+        } else if (added) {
           const PartFrame& frame = frames_[part_node];
           const glm::dvec3 world = glm::dvec3(to_world * glm::dvec4(positions.Vec3(v), 1));
           PartVertex vertex;
@@ -206,10 +217,6 @@ class PartBuilder {
           vertex.colour = (v < colours.Count() ? colours.Vec4(v) : glm::dvec4(1)) * material.factor;
           vertex.image = material.image;
           part.vertices.push_back(vertex);
-          if (part.vertices.size() > kMostPartVertices) {
-            throw NodeError(path_, model_, part_node, std::to_string(part.vertices.size()) + " vertices in one part; at most " +
-                                                          std::to_string(kMostPartVertices) + " can be numbered");
-          }
         }
         triangle[corner] = where->second;
       }
@@ -238,6 +245,7 @@ class PartBuilder {
   std::vector<glm::dmat4> worlds_;
   std::vector<PartFrame> frames_;
   std::map<int, Part> pieces_;  // by part node
+  std::map<int, std::size_t> unnumbered_;  // vertices past kMostPartVertices, by part node
 };
 
 // The bone number the export wrote on the node, or -1.
@@ -293,6 +301,7 @@ std::vector<Part> FindParts(const tinygltf::Model& model, Accessors& accessors, 
   }
   PartBuilder builder(model, accessors, motion, path, anchor);
   for (int node : order) builder.AddNode(node);
+  builder.RefuseUnnumbered();
   std::map<int, Part>& pieces = builder.Pieces();
 
   // A turning node without a mesh is kept when a part hangs below it, for
