@@ -15,11 +15,11 @@ namespace {
 
 static_assert(sizeof(Rgba8) == 4, "libpng writes RGBA rows straight into the bitmap");
 
-// The data is handed to libpng in pieces of this size, so that nothing after
-// the end chunk is handed over at all.
+// The data is handed to libpng in pieces of this size, so that little after
+// the last row is handed over at all.
 constexpr std::size_t kPieceBytes = 64 * 1024;
 
-constexpr const char* kCutShort = "cut short before its end chunk";
+constexpr const char* kCutShort = "cut short before its last row";
 
 // Everything a reading keeps, reached from libpng's callbacks. libpng reports
 // a fault by calling OnFault, which must not return: it jumps back into
@@ -30,7 +30,7 @@ struct PngReading {
   std::span<const std::uint8_t> bytes;
   std::size_t fed = 0;
   Bitmap* bitmap = nullptr;  // sized from the header before the reading starts
-  bool ended = false;        // the end chunk was read
+  bool ended = false;        // the end chunk was read (after the last row, or too early)
   long rows = 0;             // calls of OnRow so far
   long all_rows = 0;         // the calls of a whole picture
   const char* fault = nullptr;
@@ -104,16 +104,18 @@ void OnRow(png_structp png, png_bytep row, png_uint_32 number, int) {
 
 void OnEnd(png_structp png, png_infop) { ReadingOf(png).ended = true; }
 
-// Hands the bytes over piece by piece until the end chunk has been read.
+bool Whole(const PngReading& reading) { return reading.all_rows > 0 && reading.rows >= reading.all_rows; }
+
+// Hands the bytes over piece by piece until the last row has come out:
+// what follows it, compressed or not, is not even read.
 void Feed(PngReading& reading) {
-  while (!reading.ended && reading.fed < reading.bytes.size()) {
+  while (!Whole(reading) && !reading.ended && reading.fed < reading.bytes.size()) {
     const std::size_t piece = std::min(kPieceBytes, reading.bytes.size() - reading.fed);
     auto* data = const_cast<png_bytep>(reading.bytes.data() + reading.fed);
     reading.fed += piece;
     png_process_data(reading.png, reading.info, data, piece);
   }
-  if (!reading.ended) png_error(reading.png, kCutShort);
-  if (reading.rows < reading.all_rows) png_error(reading.png, "Not enough image data");
+  if (!Whole(reading)) png_error(reading.png, reading.ended ? "Not enough image data" : kCutShort);
 }
 
 bool Guarded(PngReading& reading, void (*step)(PngReading&)) {

@@ -15,7 +15,7 @@ namespace platform {
 // The picture in the PNG bytes, whose header ReadPictureHeader has taken,
 // as 8-bit RGBA (palette, grey, 16-bit and transparency expanded or scaled;
 // colour-space chunks are not applied, as glTF says). Whatever follows the
-// end chunk is not read. A PNG that cannot be decoded (a bad checksum, a
+// last row is not read. A PNG that cannot be decoded (a bad checksum, a
 // broken stream, cut short) is a core::FileError naming `path` and the fault
 // in our words.
 Bitmap DecodePng(const std::string& path, std::span<const std::uint8_t> bytes, const PictureHeader& header);

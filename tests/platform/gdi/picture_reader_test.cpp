@@ -45,15 +45,19 @@ struct PngCase {
   const char* name;
   int width, height;
   PngLayout layout;
+  bool end_chunk = true;
 };
 
 class PngLayouts : public ::testing::TestWithParam<PngCase> {};
 
-// Surplus data is never inflated: a 16 x 16 picture whose stream goes on to
-// 8 GiB decodes as quickly as without it, in the pixels of its rows.
+// Decoding ends with the last row: a 16 x 16 picture whose stream goes on
+// to 8 GiB decodes as quickly as without it, and one without its end chunk
+// is whole.
 TEST_P(PngLayouts, DecodeToEveryPixelOfTheirRows) {
   const PngCase& c = GetParam();
-  ExpectPattern(DecodePicture("picture.png", Png(c.width, c.height, Pattern, c.layout)), c.width, c.height);
+  std::vector<std::uint8_t> png = Png(c.width, c.height, Pattern, c.layout);
+  if (!c.end_chunk) png.erase(png.end() - 12, png.end());
+  ExpectPattern(DecodePicture("picture.png", png), c.width, c.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PngCase{"interlaced_narrow", 2, 7, {.interlaced = true}},
                       PngCase{"interlaced_one_pixel", 1, 1, {.interlaced = true}},
                       PngCase{"inflating_to_8_gib", 16, 16, {.surplus_mib = 8192}},
+                      PngCase{"without_its_end_chunk", 16, 16, {}, false},
                       PngCase{"interlaced_inflating_to_1_gib", 16, 16, {.interlaced = true, .surplus_mib = 1024}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -135,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::vector<std::uint8_t> WithoutEndChunk(std::vector<std::uint8_t> png) {
-  png.erase(png.end() - 12, png.end());
+std::vector<std::uint8_t> CutInItsData(std::vector<std::uint8_t> png) {
+  png.erase(png.end() - 40, png.end());
   return png;
 }
 
@@ -172,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot be decoded: its pixel data ends before its last row"},
         Refusal{"png_interlaced_rows_missing", Png(16, 16, Pattern, {.interlaced = true, .rows = 3}),
                 "cannot be decoded: its pixel data ends before its last row"},
-        Refusal{"png_without_end", WithoutEndChunk(Png(4, 4, Pattern)), "cannot be decoded: cut short before its end chunk"},
+        Refusal{"png_cut_in_its_data", CutInItsData(Png(16, 16, Pattern)), "cannot be decoded: cut short before its last row"},
         Refusal{"png_header_not_first", TextChunkFirst(Png(4, 4, Pattern)), "PNG whose first chunk is not its header"},
         Refusal{"jpeg_of_two_frames", JpegOfTwoFrames(), "picture of 46336 x 46336 pixels is larger than 4096 on a side"},
         Refusal{"jpeg_of_too_many_scans", JpegOfScans(kMostJpegScans + 1), "JPEG of more than 64 scans"},
