@@ -125,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
                       return texture;
                     },
                     "", kRed},
+        PictureCase{"basisu_without_a_fallback",
+                    [](GltfFixture& f) {
+                      const int texture = f.EncodedImage({0xAB, 'K', 'T', 'X', ' ', '2', '0'}, "image/ktx2");
+                      Extend(f, texture, "KHR_texture_basisu", LastImage(f));
+                      f.Model().textures[texture].source = -1;
+                      return texture;
+                    },
+                    "texture 0 shows no picture (only a KHR_texture_basisu picture, which the import does not read)" +
+                        kUntextured,
+                    kWhite},
         PictureCase{"broken_picture_no_part_shows",
                     [](GltfFixture& f) {
                       f.EncodedImage({'n', 'o', 'n', 'e'}, "image/png");

@@ -18,16 +18,33 @@ bool Exists(const std::vector<tinygltf::Image>& images, int image) {
   return image >= 0 && static_cast<std::size_t>(image) < images.size();
 }
 
-// The images the base colours of the materials of the scene's meshes show.
-std::set<int> UsedImages(const tinygltf::Model& model) {
-  std::set<int> images;
+// The textures the base colours of the materials of the meshes show.
+std::set<int> UsedTextures(const tinygltf::Model& model) {
+  std::set<int> textures;
   for (const tinygltf::Node& node : model.nodes) {
     if (node.mesh < 0 || static_cast<std::size_t>(node.mesh) >= model.meshes.size()) continue;
     for (const tinygltf::Primitive& primitive : model.meshes[node.mesh].primitives) {
       if (primitive.material < 0 || static_cast<std::size_t>(primitive.material) >= model.materials.size()) continue;
-      const int image = TextureImage(model, model.materials[primitive.material].pbrMetallicRoughness.baseColorTexture.index);
-      if (image >= 0) images.insert(image);
+      const int texture = model.materials[primitive.material].pbrMetallicRoughness.baseColorTexture.index;
+      if (texture >= 0 && static_cast<std::size_t>(texture) < model.textures.size()) textures.insert(texture);
     }
+  }
+  return textures;
+}
+
+// The images the used textures show; a warning for each that shows none the
+// import can read (only a picture extension's, with no fallback).
+std::set<int> UsedImages(const tinygltf::Model& model, std::vector<std::string>& warnings) {
+  std::set<int> images;
+  for (const int texture : UsedTextures(model)) {
+    const int image = TextureImage(model, texture);
+    if (image >= 0) {
+      images.insert(image);
+      continue;
+    }
+    const tinygltf::ExtensionMap& extensions = model.textures[texture].extensions;
+    const std::string by = extensions.empty() ? "" : " (only a " + extensions.begin()->first + " picture, which the import does not read)";
+    warnings.push_back("texture " + std::to_string(texture) + " shows no picture" + by + "; its parts come out untextured");
   }
   return images;
 }
@@ -100,7 +117,7 @@ bool KeepPictureBytes(tinygltf::Image* image, int, std::string*, std::string*, i
 }
 
 void DecodeUsedPictures(tinygltf::Model& model, const std::string& folder, std::vector<std::string>& warnings) {
-  const std::set<int> used = UsedImages(model);
+  const std::set<int> used = UsedImages(model, warnings);
   std::size_t texels = 0;
   for (int index = 0; index < static_cast<int>(model.images.size()); ++index) {
     tinygltf::Image& image = model.images[index];
