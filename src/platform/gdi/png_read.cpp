@@ -75,7 +75,7 @@ void OnWarning(png_structp, png_const_charp) {}  // surplus data and the like: t
 
 // The header is read: every format becomes 8-bit RGBA.
 void OnHeader(png_structp png, png_infop info) {
-  const PngReading& reading = ReadingOf(png);
+  PngReading& reading = ReadingOf(png);
   if (png_get_image_width(png, info) != static_cast<png_uint_32>(reading.bitmap->width) ||
       png_get_image_height(png, info) != static_cast<png_uint_32>(reading.bitmap->height)) {
     png_error(png, "IHDR differs");
@@ -86,8 +86,8 @@ void OnHeader(png_structp png, png_infop info) {
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  ReadingOf(png).all_rows = RowCalls(reading.bitmap->width, reading.bitmap->height,
-                                     png_get_interlace_type(png, info) != PNG_INTERLACE_NONE);
+  reading.all_rows = RowCalls(reading.bitmap->width, reading.bitmap->height,
+                              png_get_interlace_type(png, info) != PNG_INTERLACE_NONE);
   if (png_get_rowbytes(png, info) != static_cast<std::size_t>(reading.bitmap->width) * sizeof(Rgba8)) {
     png_error(png, "IHDR of an unknown layout");
   }
