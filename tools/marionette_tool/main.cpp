@@ -111,9 +111,11 @@ void AddImport(CLI::App& app, int& status) {
       app, "import", "make a character file and body pictures from a glTF 2.0 figure", status, RunImport);
   import->add_option("FILE", options.file, "the figure, .glb or .gltf")->required();
   import->add_option("--out", options.out, "folder for heros.ani and the three body pictures")->required();
-  import->add_option("--play", options.play, "the animation to make number 2, the one the demo plays");
-  import->add_option("--unit", options.metres, "metres per model unit (the default makes a 1.8 m figure 300 units tall)")
+  import->add_option("--play", options.play, "the animation to make number 2, the one the demo plays: its name, or its number from 1 in file order");
+  auto* unit = import->add_option("--unit", options.metres, "metres per model unit (the default makes a 1.8 m figure 300 units tall)")
       ->capture_default_str()->check(CLI::PositiveNumber);
+  import->add_option("--height", options.height, "the height the figure stands in the demo, metres, instead of --unit")
+      ->check(CLI::PositiveNumber)->excludes(unit);
 }
 
 void AddView(CLI::App& app, int& status) {

@@ -55,7 +55,7 @@ class ImportedPicture : public ::testing::TestWithParam<PictureCase> {};
 TEST_P(ImportedPicture, IsShownOrWarnedOf) {
   GltfFixture fixture;
   const int texture = GetParam().texture(fixture);
-  fixture.Box(fixture.Node("box", -1), "box", {0, 0, 0}, glm::dvec3(0.1), texture);
+  fixture.Box(fixture.Node("box", -1), "box", {0, 0, 0}, glm::dvec3(0.5), texture);  // 1 m: no size warning
   const TempFolder folder;
   fixture.Write(folder / "figure.glb");
   const ToolRun run = RunTool(MARIONETTE_TOOL, {"import", folder / "figure.glb", "--out", folder / "out"});

@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <span>
 
+#include "compressed_meshes.h"
 #include "core/errors.h"
 #include "core/file_format.h"
 #include "core/read_whole_file.h"
 #include "gltf_pictures.h"
 #include "gltf_refusals.h"
+#include "parser_input.h"
+#include "required_extensions.h"
 
 namespace marionette::tool::import {
 namespace {
@@ -48,13 +51,20 @@ std::span<const std::uint8_t> JsonPart(std::span<const std::uint8_t> bytes) {
 }
 
 // Counts the JSON's values and depth, and the buffers without a uri, each of
-// which tinygltf fills with its own copy of a binary file's data.
+// which tinygltf fills with its own copy of a binary file's data (but for
+// meshopt's fallback buffers, which ForTheParser fills).
 class JsonCounter : public nlohmann::json_sax<nlohmann::json> {
  public:
   explicit JsonCounter(const std::string& path) : path_(path) {}
 
   bool null() override { return Value(); }
-  bool boolean(bool) override { return Value(); }
+  bool boolean(bool value) override {
+    if (value && keys_.size() == 5 && keys_[0] == "buffers" && keys_[2] == "extensions" &&
+        keys_[3] == "EXT_meshopt_compression" && keys_[4] == "fallback") {
+      buffer_is_fallback_ = true;
+    }
+    return Value();
+  }
   bool number_integer(number_integer_t) override { return Value(); }
   bool number_unsigned(number_unsigned_t) override { return Value(); }
   bool number_float(number_float_t, const string_t&) override { return Value(); }
@@ -65,7 +75,7 @@ class JsonCounter : public nlohmann::json_sax<nlohmann::json> {
   bool binary(binary_t&) override { return Value(); }
   bool start_object(std::size_t) override { return Open(); }
   bool end_object() override {
-    if (keys_.size() == 3 && keys_[0] == "buffers" && !buffer_has_uri_) ++buffers_without_uri_;
+    if (keys_.size() == 3 && keys_[0] == "buffers" && !buffer_has_uri_ && !buffer_is_fallback_) ++buffers_without_uri_;
     return Close();
   }
   bool start_array(std::size_t) override { return Open(); }
@@ -104,6 +114,7 @@ class JsonCounter : public nlohmann::json_sax<nlohmann::json> {
     }
     keys_.emplace_back();
     buffer_has_uri_ = buffer_has_uri_ && keys_.size() > 3;
+    buffer_is_fallback_ = buffer_is_fallback_ && keys_.size() > 3;
     return true;
   }
   bool Close() {
@@ -115,6 +126,7 @@ class JsonCounter : public nlohmann::json_sax<nlohmann::json> {
   std::size_t values_ = 0;
   std::vector<std::string> keys_;  // the key being read at each depth
   bool buffer_has_uri_ = false;
+  bool buffer_is_fallback_ = false;  // a meshopt fallback, which holds no data
   int buffers_without_uri_ = 0;
   std::string version_;
   std::size_t json_start_ = 0, json_size_ = 0;  // where the JSON text lies in the file
@@ -202,10 +214,11 @@ std::string SameName(const std::string& name, void*) { return name; }
 // file's name; a .gltf's other files are looked for beside it.
 tinygltf::Model LoadGltf(const std::string& path, std::vector<std::string>& warnings) {
   return core::MakeFromFile(path, [&] {
-    const std::vector<std::uint8_t> bytes = core::ReadWholeFile(path, kMaxGltfBytes);
+    std::vector<std::uint8_t> bytes = core::ReadWholeFile(path, kMaxGltfBytes);
     RefuseOtherFormats(path, bytes);
     if (IsBinaryGltf(bytes)) CheckBinaryLayout(path, bytes);
     CheckJsonBounds(path, bytes);
+    bytes = ForTheParser(std::move(bytes));
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const auto size = static_cast<unsigned int>(bytes.size());
     tinygltf::Model model;
@@ -220,6 +233,8 @@ tinygltf::Model LoadGltf(const std::string& path, std::vector<std::string>& warn
             : loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(bytes.data()),
                                          size, folder);
     if (!loaded) throw core::FileError(path, InOurWords(error));
+    CheckRequiredExtensions(model, path);
+    DecodeCompressedData(model, path);
     DecodeUsedPictures(model, folder, warnings);
     return model;
   });

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/errors.h"
+#include "materials.h"
 #include "platform/gdi/picture_reader.h"
 #include "platform/surface_size.h"
 
@@ -24,8 +25,7 @@ std::set<int> UsedTextures(const tinygltf::Model& model) {
   for (const tinygltf::Node& node : model.nodes) {
     if (node.mesh < 0 || static_cast<std::size_t>(node.mesh) >= model.meshes.size()) continue;
     for (const tinygltf::Primitive& primitive : model.meshes[node.mesh].primitives) {
-      if (primitive.material < 0 || static_cast<std::size_t>(primitive.material) >= model.materials.size()) continue;
-      const int texture = model.materials[primitive.material].pbrMetallicRoughness.baseColorTexture.index;
+      const int texture = BaseColourTexture(model, primitive.material);
       if (texture >= 0 && static_cast<std::size_t>(texture) < model.textures.size()) textures.insert(texture);
     }
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The glTF file's pictures, decoded by the program's one picture reader:
-// only the base colour pictures of the materials its meshes use, each at
-// most once. A picture that cannot be found or read is a warning, and the
+// only the base colour (or diffuse) pictures of the materials its meshes
+// use, each at most once. A picture that cannot be found or read is a warning, and the
 // parts that show it come out untextured.
 #include <tiny_gltf.h>
 

@@ -11,8 +11,13 @@ namespace marionette::tool {
 struct ImportOptions {
   std::string file;  // .glb or .gltf
   std::string out;   // the folder for heros.ani and the three body pictures
-  std::string play;  // the animation to make number 2; empty: the file's second (or only) one
-  double metres = gltf::kDefaultMetresPerUnit;
+  // The animation to make number 2, by name or by number from 1 in file
+  // order; empty: the file's second (or only) one.
+  std::string play;
+  double metres = gltf::kDefaultMetresPerUnit;  // the export's, so the two are inverses
+  // When above 0, the height the figure stands in the demo, metres of the
+  // default unit's scale, instead of `metres`.
+  double height = 0;
 };
 
 // Writes the files, and the warnings into `warnings`; raises FileError naming
