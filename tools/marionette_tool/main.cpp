@@ -120,9 +120,9 @@ void AddImport(CLI::App& app, int& status) {
 
 void AddView(CLI::App& app, int& status) {
   const auto [view, options] = AddSubcommand<ViewerOptions>(
-      app, "view", "show a character in a window: orbit, play, step, scrub", status, RunView);
-  view->add_option("FILE", options.file, "character file (default: the demo's)");
-  view->add_option("--dir", options.dir, "folder of the pictures (default: the file's)");
+      app, "view", "show a character or a glTF figure in a window: orbit, play, step, scrub", status, RunView);
+  view->add_option("FILE", options.file, "character file, or .glb / .gltf figure imported as import does (default: the demo's character)");
+  view->add_option("--dir", options.dir, "folder of the pictures (default: the file's; a glTF figure's ground: the demo's)");
   view->add_option("--anim", options.anim, "animation number")->capture_default_str();
   view->add_option_function<std::string>(
       "--size",

@@ -111,7 +111,7 @@ void WriteFiles(const ImportedCharacter& character, const std::string& folder) {
 
 }  // namespace
 
-void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings) {
+ImportedCharacter ImportFile(const ImportOptions& options, std::vector<std::string>& warnings) {
   const tinygltf::Model model = LoadGltf(options.file, warnings);
   Accessors accessors(model, options.file);
   const NodeMotion motion(model, accessors, options.file);
@@ -123,12 +123,12 @@ void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings
   const std::vector<PartFrame> reference = clips.front().frames.front();
   const double metres = ChosenUnit(options, FigureHeight(parts, reference), warnings);
   clips = NumberClips(std::move(clips), played);
-  WriteFiles(BuildCharacter(model, parts, clips, reference, metres), options.out);
+  return BuildCharacter(model, parts, clips, reference, metres);
 }
 
 int RunImport(const ImportOptions& options) {
   std::vector<std::string> warnings;
-  ImportFile(options, warnings);
+  WriteFiles(ImportFile(options, warnings), options.out);
   for (const std::string& warning : warnings) {
     std::fprintf(stderr, "marionette-tool: warning: %s: %s\n", options.file.c_str(), warning.c_str());
   }
