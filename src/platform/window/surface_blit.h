@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/pixel_view.h"
+#include "platform/window/screen_pixels.h"
 
 namespace platform {
 
@@ -19,18 +19,18 @@ class SurfaceBlit {
  public:
   // Lays out pictures of this size on `target` and paints it all black; the
   // next Draw draws the whole picture. Allocates; Draw does not.
-  void Fit(const PixelView& target, int width, int height);
+  void Fit(const ScreenPixels& target, int width, int height);
   // True when `target` has the size, rows and layout last fitted (its pixels
   // may lie elsewhere: they are taken to hold what was drawn last).
-  bool Fits(const PixelView& target, int width, int height) const;
+  bool Fits(const ScreenPixels& target, int width, int height) const;
 
   // The picture, `pitch` pixels per row, of the size last fitted. Returns the
   // part of the target that changed (w and h 0 when nothing did).
-  PixelRect Draw(const std::uint16_t* pixels, int pitch, const PixelView& target);
+  PixelRect Draw(const std::uint16_t* pixels, int pitch, const ScreenPixels& target);
 
  private:
   template <typename Pixel>
-  PixelRect DrawRows(const std::uint16_t* pixels, int pitch, const PixelView& target);
+  PixelRect DrawRows(const std::uint16_t* pixels, int pitch, const ScreenPixels& target);
   const std::uint32_t* Convert(const std::uint16_t* source, int first, int last);
   template <typename Pixel, typename Texel>
   void Place(const Texel* row, Pixel* target, int from, int to) const;
