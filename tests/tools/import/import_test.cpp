@@ -25,15 +25,6 @@
 namespace marionette::testing {
 namespace {
 
-struct Accepted {
-  const char* name;
-  std::function<GltfFixture()> make;
-  std::vector<std::string> options;
-  int played;  // the fixture's animation that plays as animation 2
-};
-
-class ImportAccepts : public ::testing::TestWithParam<Accepted> {};
-
 TEST_P(ImportAccepts, PassesCheckAndMovesAsTheGltfAtWholeFrames) {
   GltfFixture fixture = GetParam().make();
   const TempFolder folder;
