@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "platform/window/sdl_pixels.h"
 #include "platform/window/surface_blit.h"
 
 namespace {
@@ -25,12 +26,13 @@ void BM_SurfaceBlit(benchmark::State& state, int width, int height, Uint32 forma
     state.SkipWithError(SDL_GetError());
     return;
   }
+  const platform::PixelView view = platform::ViewOf(*surface);
   platform::SurfaceBlit blit;
-  blit.Fit(*surface, kWidth, kHeight);
+  blit.Fit(view, kWidth, kHeight);
   const std::size_t allocations = AllocationCount();
   std::size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(blit.Draw(pictures[next].data(), kWidth, *surface));
+    benchmark::DoNotOptimize(blit.Draw(pictures[next].data(), kWidth, view));
     if (changing) next ^= 1;
   }
   state.counters["allocations"] = double(AllocationCount() - allocations);

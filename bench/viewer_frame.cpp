@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/errors.h"
+#include "platform/window/sdl_pixels.h"
 #include "platform/window/surface_blit.h"
 #include "platform/window/window.h"
 #include "shell/scene.h"
@@ -22,12 +23,14 @@ class SurfaceWindow final : public platform::Window {
     if (!surface_) throw core::PlatformError("SDL_CreateRGBSurfaceWithFormat", SDL_GetError());
   }
   void Present(const std::uint16_t* pixels, int width, int height, int pitch) override {
-    if (!blit_.Fits(*surface_, width, height)) blit_.Fit(*surface_, width, height);
-    blit_.Draw(pixels, pitch, *surface_);
+    const platform::PixelView view = platform::ViewOf(*surface_);
+    if (!blit_.Fits(view, width, height)) blit_.Fit(view, width, height);
+    blit_.Draw(pixels, pitch, view);
   }
-  void DoEvents() override {}
 
  private:
+  void TakeEvents(bool) override {}
+
   struct Free {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
   };

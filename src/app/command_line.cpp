@@ -44,6 +44,7 @@ int RunCommandLine(CLI::App& app, int argc, const char* const* argv, const std::
   } catch (const CLI::ParseError& error) {
     return UsageError(app, error.what());
   } catch (const std::exception& error) {
+    std::fflush(stdout);  // what the run printed comes before its failure
     std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), error.what());
     return 1;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The command-line conventions every program shares: --help and --version
 // print to stdout and exit 0, a usage error is one line on stderr and exit 2,
-// an error that ends the run is one line on stderr and exit 1.
+// an error that ends the run is one line on stderr and exit 1. This is the one
+// place that prints them: a command returns its status or raises its error.
 #include <CLI/CLI.hpp>
 
 #include <functional>

@@ -40,21 +40,18 @@ class HandOverWindow final : public platform::Window {
     if (presents_ == last_frame_) ShutDown();
   }
 
-  void DoEvents() override {
+ private:
+  void TakeEvents(bool) override {
     const HandOver hand_over = flipped_ ? HandOver::AfterFlip : HandOver::BeforeFlip;
     const int frame = flipped_ ? presents_ : presents_ + 1;
     flipped_ = false;
     for (const SpaceEvent& event : events_) {
-      if (event.frame != frame || event.hand_over != hand_over) continue;
-      if (event.down) {
-        SendKeyDown(VK_SPACE, 0);
-      } else {
-        SendKeyUp(VK_SPACE, 0);
+      if (event.frame == frame && event.hand_over == hand_over) {
+        Events().emplace_back(std::in_place_type<platform::KeyEvent>, event.down, VK_SPACE);
       }
     }
   }
 
- private:
   std::vector<SpaceEvent> events_;
   int last_frame_;
   std::vector<int>& modes_;

@@ -34,7 +34,7 @@ TEST_P(ExportedFixture, MovesAsTheProgramPlacesItAndValidates) {
   ASSERT_EQ(Export({"export", file, "--out", glb, "--dir", kBinDir}), 0);
   const tinygltf::Model gltf = testing::ReadGlb(glb);
   ASSERT_EQ(gltf.animations.size(), 3u);
-  ExpectPosesMatch(file, gltf, tool::kDefaultMetresPerUnit);
+  ExpectPosesMatch(file, gltf, tool::gltf::kDefaultMetresPerUnit);
   ExpectPartsAsDrawn(gltf);
   ExpectJointNodes(gltf);
   ExpectPicturesDecode(gltf, kBinDir);
@@ -111,7 +111,7 @@ TEST_P(ExportedCharacter, MovesAsInTheDemoFacingPlusZUnmirroredOutward) {
   const std::string glb = TempFile(std::string("heros-") + GetParam().name + ".glb");
   ASSERT_EQ(Export({"export", file, "--out", glb, "--step", GetParam().step}), 0);
   const tinygltf::Model gltf = testing::ReadGlb(glb);
-  const double height = ExpectPosesMatch(file, gltf, tool::kDefaultMetresPerUnit);
+  const double height = ExpectPosesMatch(file, gltf, tool::gltf::kDefaultMetresPerUnit);
   EXPECT_NEAR(height, 1.8, 0.05);  // life-size
   ExpectPartsAsDrawn(gltf);
   ExpectJointNodes(gltf);

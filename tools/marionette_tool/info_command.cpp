@@ -54,19 +54,13 @@ void PrintAnimations(const ModelRecord& model) {
 }  // namespace
 
 int RunInfo(const std::string& file) {
-  try {
-    LoadModel(file, 1);
-    const ModelRecord& model = Models[1];
-    PrintMeshes(model);
-    std::printf("bones: %d (list %s)\n", model.BoneCount, Bounds(model.Bones).c_str());
-    PrintBoneTree(model, 0, 0);
-    PrintAnimations(model);
-    return 0;
-  } catch (const std::exception& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
-    return 1;
-  }
+  LoadModel(file, 1);
+  const ModelRecord& model = Models[1];
+  PrintMeshes(model);
+  std::printf("bones: %d (list %s)\n", model.BoneCount, Bounds(model.Bones).c_str());
+  PrintBoneTree(model, 0, 0);
+  PrintAnimations(model);
+  return 0;
 }
 
 }  // namespace marionette::tool

@@ -3,7 +3,8 @@
 
 namespace marionette::tool {
 
-// Prints a readable summary of a character file. Returns the exit status.
+// Prints a readable summary of a character file. Returns 0; a file that
+// cannot be loaded raises its error.
 int RunInfo(const std::string& file);
 
 }  // namespace marionette::tool

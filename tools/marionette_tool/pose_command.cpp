@@ -73,9 +73,7 @@ int RunPose(const PoseOptions& options) {
     return 0;
   } catch (const std::exception& error) {
     std::printf("{\"error\": \"%s\"}\n", ErrorKind(error).c_str());
-    std::fflush(stdout);
-    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
-    return 1;
+    throw;
   }
 }
 

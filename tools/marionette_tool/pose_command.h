@@ -19,7 +19,7 @@ struct PoseOptions {
 };
 
 // Prints the pose after the start and after each step, one JSON line each;
-// on an error the error line. Returns the exit status.
+// on an error the error line, then the error goes on up. Returns 0.
 int RunPose(const PoseOptions& options);
 
 }  // namespace marionette::tool

@@ -13,8 +13,8 @@ struct ShotOptions {
 };
 
 // Runs the whole program offscreen and writes the picture of frame `frames`,
-// as flipped, to `out` (PNG). Returns the program's exit status, or 1 with a
-// line on stderr when the program ends before that frame (after Escape).
+// as flipped, to `out` (PNG). Returns the program's exit status; raises
+// core::Error when the program ends before that frame (after Escape).
 int RunShot(const ShotOptions& options);
 
 }  // namespace marionette::tool

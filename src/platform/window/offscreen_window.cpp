@@ -5,7 +5,6 @@
 
 #include "core/errors.h"
 #include "platform/window/tick_clock.h"
-#include "platform/window/virtual_keys.h"
 
 namespace platform {
 namespace {
@@ -51,22 +50,20 @@ void OffscreenWindow::Present(const std::uint16_t* pixels, int width, int height
   if (on_frame_) on_frame_(picture_);
 }
 
-void OffscreenWindow::DoEvents() {
+void OffscreenWindow::TakeEvents(bool) {
   if (std::exchange(just_presented_, false)) return;
   const std::int64_t frame = presents_ + 1;
   if (frame == delivered_frame_) return;
   delivered_frame_ = frame;
-  DeliverFrame(frame);
+  QueueFrame(frame);
 }
 
-void OffscreenWindow::DeliverFrame(std::int64_t frame) const {
+void OffscreenWindow::QueueFrame(std::int64_t frame) {
   for (const ScriptedPress& press : script_) {
-    if (std::int64_t{press.last_frame} + 1 == frame) SendKeyUp(press.key_code, 0);
+    if (std::int64_t{press.last_frame} + 1 == frame) Events().push_back(KeyEvent{false, press.key_code});
   }
   for (const ScriptedPress& press : script_) {
-    if (press.first_frame != frame) continue;
-    SendKeyDown(press.key_code, 0);
-    if (press.key_code == VK_ESCAPE) SendKeyPress(VK_ESCAPE);
+    if (press.first_frame == frame) Events().push_back(KeyEvent{true, press.key_code});
   }
 }
 

@@ -22,7 +22,7 @@ struct Picture {
 // so a hand-over that directly follows a Present still belongs to the frame
 // just presented; the next one is the first hand-over of the new frame. At a
 // frame's first hand-over the script's key-ups of that frame are delivered,
-// then its key-downs; escape goes down as KeyDown(27) and KeyPress(27).
+// then its key-downs.
 class OffscreenWindow final : public Window {
  public:
   using FrameCallback = std::function<void(const Picture&)>;
@@ -37,13 +37,14 @@ class OffscreenWindow final : public Window {
   // A virtual clock, reading 1000 ms until the first Present.
   void StartTickClock() override;
   void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
-  void DoEvents() override;
 
   const Picture& KeptPicture() const { return picture_; }
   std::int64_t PresentCount() const { return presents_; }
 
  private:
-  void DeliverFrame(std::int64_t frame) const;
+  // Each call is one hand-over; there is nothing to wait for.
+  void TakeEvents(bool wait) override;
+  void QueueFrame(std::int64_t frame);
 
   KeyScript script_;
   std::int32_t frame_ms_;

@@ -3,13 +3,12 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "core/checked.h"
 #include "core/errors.h"
 #include "core/utf8.h"
-#include "platform/window/sdl_key_map.h"
-#include "platform/window/virtual_keys.h"
+#include "platform/window/key_map.h"
+#include "platform/window/sdl_pixels.h"
 #include "platform/window/x11_full_screen.h"
 #include "platform/window/x_connection_loss.h"
 
@@ -46,6 +45,11 @@ void CheckDisplayNamed() {
 // Drivers that show nothing, which SDL falls back to when there is no display.
 bool IsScreenless(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+Modifiers ModifiersOf(std::uint16_t sdl_modifiers) {
+  return {(sdl_modifiers & KMOD_SHIFT) != 0, (sdl_modifiers & KMOD_CTRL) != 0,
+          (sdl_modifiers & KMOD_ALT) != 0};
 }
 
 std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window) {
@@ -131,8 +135,7 @@ SdlWindow::~SdlWindow() = default;
 // draws for the default one, or the surface has pixels of a kind we do not
 // write or cannot be had: then a renderer with vsync.
 void SdlWindow::ChoosePresentation() {
-  const bool on_surface = gpu_probe_ &&
-                          SurfaceBlit::Supports(SDL_GetWindowPixelFormat(window_.get())) &&
+  const bool on_surface = gpu_probe_ && PixelLayoutOf(SDL_GetWindowPixelFormat(window_.get())) &&
                           !gpu_probe_->DrawsOnGpu() && SDL_GetWindowSurface(window_.get()) != nullptr;
   gpu_probe_.reset();
   if (on_surface) return;
@@ -150,16 +153,18 @@ void SdlWindow::Present(const std::uint16_t* pixels, int width, int height, int 
   } else {
     ShowOnSurface(pixels, width, height, pitch);
   }
-  PaceToRefresh();
+  HoldPace(refresh_period_);  // with working vsync the flip itself has waited
 }
 
 // Only what changed goes to the screen, unless the window was exposed or
 // resized (SDL then makes a new surface) or the picture's size changed.
 void SdlWindow::ShowOnSurface(const std::uint16_t* pixels, int width, int height, int pitch) {
   SDL_Surface* surface = Checked(SDL_GetWindowSurface(window_.get()), "SDL_GetWindowSurface");
-  const bool whole = repaint_whole_ || !blit_.Fits(*surface, width, height);
-  if (whole) blit_.Fit(*surface, width, height);
-  const SDL_Rect changed = blit_.Draw(pixels, pitch, *surface);
+  const PixelView view = ViewOf(*surface);
+  const bool whole = repaint_whole_ || surface != blit_surface_ || !blit_.Fits(view, width, height);
+  if (whole) blit_.Fit(view, width, height);
+  blit_surface_ = surface;
+  const SDL_Rect changed = SdlRectOf(blit_.Draw(pixels, pitch, view));
   if (whole) {
     Check(SDL_UpdateWindowSurface(window_.get()), "SDL_UpdateWindowSurface");
   } else if (changed.w > 0 && changed.h > 0) {
@@ -198,23 +203,13 @@ void SdlWindow::ShowTexture() {
   SDL_RenderPresent(renderer_.get());
 }
 
-// With working vsync the flip itself has waited and this returns at once.
-void SdlWindow::PaceToRefresh() {
-  const auto due = last_present_ + refresh_period_;
-  if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
-  last_present_ = std::chrono::steady_clock::now();
-}
-
-void SdlWindow::DoEvents() {
+void SdlWindow::TakeEvents(bool wait) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Dispatch(event);
-}
-
-void SdlWindow::WaitEvents() {
-  SDL_Event event;
-  if (SDL_WaitEvent(&event) == 0) RaiseSdlError("SDL_WaitEvent");
-  Dispatch(event);
-  DoEvents();
+  if (wait) {
+    if (SDL_WaitEvent(&event) == 0) RaiseSdlError("SDL_WaitEvent");
+    Translate(event);
+  }
+  while (SDL_PollEvent(&event)) Translate(event);
 }
 
 SdlWindow::PixelSize SdlWindow::SizeInPixels() const {
@@ -223,84 +218,58 @@ SdlWindow::PixelSize SdlWindow::SizeInPixels() const {
   return size;
 }
 
-void SdlWindow::Dispatch(const SDL_Event& event) {
+void SdlWindow::Translate(const SDL_Event& event) {
+  WindowEventQueue& events = Events();
   switch (event.type) {
     case SDL_WINDOWEVENT:
-      repaint_whole_ = repaint_whole_ || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
-      SendWindowChange(event.window);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        const PixelSize size = SizeInPixels();
+        events.push_back(ResizeEvent{size.width, size.height});
+        repaint_whole_ = true;
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        events.push_back(RepaintEvent{});
+        repaint_whole_ = true;
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      DispatchMouseButton(event.button);
+      events.push_back(ButtonEvent{event.button.button, event.type == SDL_MOUSEBUTTONDOWN,
+                                   event.button.x, event.button.y});
       break;
     case SDL_MOUSEMOTION:
-      SendMouseMove(event.motion.x, event.motion.y);
+      events.push_back(MotionEvent{event.motion.x, event.motion.y});
       break;
     case SDL_MOUSEWHEEL:
-      SendMouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
-                                                                    : event.wheel.y);
+      events.push_back(WheelEvent{event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                 : event.wheel.y});
       break;
-    case SDL_DROPFILE:
-      SendDroppedFile(event.drop.file);
+    case SDL_DROPFILE: {
+      // SDL hands the path over to us to free.
+      const std::unique_ptr<char, decltype(&SDL_free)> path(event.drop.file, &SDL_free);
+      if (path) events.push_back(DropEvent{path.get()});
       break;
+    }
     case SDL_KEYDOWN:
-      if (const auto key = VirtualKeyOf(event.key.keysym.sym)) {
-        SendKeyDown(*key, ShiftStateOf(event.key.keysym.mod));
-        if (*key == VK_ESCAPE) SendKeyPress(VK_ESCAPE);  // SDL has no text for Escape
-      }
-      break;
     case SDL_KEYUP:
-      if (const auto key = VirtualKeyOf(event.key.keysym.sym)) {
-        SendKeyUp(*key, ShiftStateOf(event.key.keysym.mod));
+      if (const auto key = VirtualKeyOfSdlKey(event.key.keysym.sym)) {
+        events.push_back(
+            KeyEvent{event.type == SDL_KEYDOWN, *key, ModifiersOf(event.key.keysym.mod)});
       }
       break;
     case SDL_TEXTINPUT:
-      SendText(event.text.text);
+      TranslateText(event.text.text);
       break;
     case SDL_QUIT:
-      SendKeyPress(VK_ESCAPE);
+      events.push_back(CloseEvent{});
       break;
     default:
       break;
   }
 }
 
-void SdlWindow::SendWindowChange(const SDL_WindowEvent& event) const {
-  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-    const PixelSize size = SizeInPixels();
-    SendResize(size.width, size.height);
-  }
-  if (event.event == SDL_WINDOWEVENT_EXPOSED) SendRepaint();
-}
-
-void SdlWindow::DispatchMouseButton(const SDL_MouseButtonEvent& event) const {
-  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-  switch (event.button) {
-    case SDL_BUTTON_LEFT:
-      return SendMouseButton(MouseButton::Left, down, event.x, event.y);
-    case SDL_BUTTON_MIDDLE:
-      return SendMouseButton(MouseButton::Middle, down, event.x, event.y);
-    case SDL_BUTTON_RIGHT:
-      return SendMouseButton(MouseButton::Right, down, event.x, event.y);
-    default:
-      return;
-  }
-}
-
-// SDL hands the path over to us to free, even when the handler throws.
-void SdlWindow::SendDroppedFile(char* path) const {
-  const std::unique_ptr<char, decltype(&SDL_free)> owned(path, &SDL_free);
-  if (owned) SendFileDrop(owned.get());
-}
-
-// Characters beyond the 16-bit character codes are not delivered.
-void SdlWindow::SendText(const char* utf8) const {
+void SdlWindow::TranslateText(const char* utf8) {
   std::string_view text(utf8);
-  while (!text.empty()) {
-    const char32_t code = core::TakeCodePoint(text);
-    if (code <= 0x7FFF) SendKeyPress(static_cast<std::int16_t>(code));
-  }
+  while (!text.empty()) Events().push_back(TextEvent{core::TakeCodePoint(text)});
 }
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 // the CPU straight on to the window's own surface.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,13 +30,6 @@ class SdlWindow final : public Window {
   // returned, so a display without vsync does not make the program spin.
   void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
 
-  // Arrows, Space and Escape as KeyDown / KeyUp with their virtual-key codes
-  // (auto-repeat as repeated KeyDowns; Escape also as KeyPress(27)), text as
-  // KeyPress, and the window manager's close request as KeyPress(27).
-  void DoEvents() override;
-  // Sleeps in SDL_WaitEvent until a message comes, then hands over all.
-  void WaitEvents() override;
-
   // The window's size in pixels, as Resize reports it.
   struct PixelSize {
     int width, height;
@@ -55,18 +47,16 @@ class SdlWindow final : public Window {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   };
 
-  void Dispatch(const SDL_Event& event);
-  void SendWindowChange(const SDL_WindowEvent& event) const;
-  void DispatchMouseButton(const SDL_MouseButtonEvent& event) const;
-  void SendDroppedFile(char* path) const;
-  void SendText(const char* utf8) const;
+  // SDL's events as WindowEvents; waiting in SDL_WaitEvent for the first.
+  void TakeEvents(bool wait) override;
+  void Translate(const SDL_Event& event);
+  void TranslateText(const char* utf8);
   static std::optional<GpuProbe> StartGpuProbe();
   void ChoosePresentation();
   void FitTexture(int width, int height);
   void ShowTexture();
   void ShowOnSurface(const std::uint16_t* pixels, int width, int height, int pitch);
   void ShowBlack();
-  void PaceToRefresh();
 
   std::optional<GpuProbe> gpu_probe_ = StartGpuProbe();  // first: before video_ opens the display
   VideoSubsystem video_;
@@ -76,9 +66,9 @@ class SdlWindow final : public Window {
   int texture_width_ = 0;
   int texture_height_ = 0;
   SurfaceBlit blit_;            // without a renderer
+  const SDL_Surface* blit_surface_ = nullptr;  // the surface blit_ last drew on
   bool repaint_whole_ = false;  // the window was exposed or resized
-  std::chrono::steady_clock::duration refresh_period_{};
-  std::chrono::steady_clock::time_point last_present_{};
+  Clock::duration refresh_period_{};
 };
 
 }  // namespace platform

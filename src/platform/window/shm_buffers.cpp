@@ -9,7 +9,6 @@
 
 #include "core/checked.h"
 #include "core/errors.h"
-#include "platform/window/surface_blit.h"
 
 namespace platform {
 namespace {
@@ -96,7 +95,7 @@ void* ShmBuffers::Choose() {
   return nullptr;
 }
 
-void ShmBuffers::Drawn(const SDL_Rect& changed) {
+void ShmBuffers::Drawn(const PixelRect& changed) {
   for (Buffer& buffer : buffers_) {
     if (&buffer != chosen_) buffer.stale = UnionOf(buffer.stale, changed);
   }
@@ -110,7 +109,7 @@ wl_buffer* ShmBuffers::HandOver() {
 
 // Reading the one on screen is allowed: the compositor only reads it too.
 void ShmBuffers::CopyStale(Buffer& to, const Buffer& from) const {
-  const SDL_Rect& stale = to.stale;
+  const PixelRect& stale = to.stale;
   const std::size_t row_bytes = static_cast<std::size_t>(stale.w) * kBytesPerPixel;
   for (int y = stale.y; y < stale.y + stale.h; ++y) {
     const std::ptrdiff_t offset =

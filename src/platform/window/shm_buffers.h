@@ -4,11 +4,12 @@
 // compositor releases it, so one is drawn while another is on screen. Each
 // buffer keeps the part it lacks of the one drawn last, and is brought up to
 // date by copying only that before it is drawn on again.
-#include <SDL.h>
 #include <wayland-client.h>
 
 #include <array>
 #include <cstddef>
+
+#include "platform/window/pixel_view.h"
 
 namespace platform {
 
@@ -29,7 +30,7 @@ class ShmBuffers {
   // drawn last, to draw on; nullptr when all are held.
   void* Choose();
   // The chosen buffer was drawn on within `changed`: the others lack that.
-  void Drawn(const SDL_Rect& changed);
+  void Drawn(const PixelRect& changed);
   // The chosen buffer for the compositor, busy until it is released.
   wl_buffer* HandOver();
 
@@ -38,7 +39,7 @@ class ShmBuffers {
     wl_buffer* buffer = nullptr;
     std::byte* pixels = nullptr;
     bool busy = false;
-    SDL_Rect stale{};  // where it differs from the one drawn last
+    PixelRect stale{};  // where it differs from the one drawn last
   };
   static constexpr int kCount = 2;
   static const wl_buffer_listener kListener;

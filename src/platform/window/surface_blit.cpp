@@ -1,6 +1,7 @@
 #include "platform/window/surface_blit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -59,13 +60,27 @@ int EndOfDifference(const std::uint16_t* a, const std::uint16_t* b, int count) {
   return end;
 }
 
-std::uint8_t* RowOf(SDL_Surface& surface, int y) {
-  return static_cast<std::uint8_t*>(surface.pixels) + std::ptrdiff_t{y} * surface.pitch;
+std::uint8_t* RowOf(const PixelView& target, int y) {
+  return static_cast<std::uint8_t*>(target.pixels) + std::ptrdiff_t{y} * target.pitch;
+}
+
+bool SameLayout(const PixelLayout& a, const PixelLayout& b) {
+  return a.bytes_per_pixel == b.bytes_per_pixel && a.red_mask == b.red_mask &&
+         a.green_mask == b.green_mask && a.blue_mask == b.blue_mask &&
+         a.alpha_mask == b.alpha_mask;
+}
+
+template <typename Pixel>
+void PaintBlack(const PixelView& target, Pixel black) {
+  for (int y = 0; y < target.height; ++y) {
+    auto* row = reinterpret_cast<Pixel*>(RowOf(target, y));
+    std::fill(row, row + target.width, black);
+  }
 }
 
 }  // namespace
 
-SDL_Rect LetterboxOf(int picture_width, int picture_height, int screen_width, int screen_height) {
+PixelRect LetterboxOf(int picture_width, int picture_height, int screen_width, int screen_height) {
   const std::int64_t across = std::int64_t{screen_width} * picture_height;
   const std::int64_t down = std::int64_t{screen_height} * picture_width;
   const int width = across <= down ? screen_width : static_cast<int>(down / picture_height);
@@ -73,57 +88,55 @@ SDL_Rect LetterboxOf(int picture_width, int picture_height, int screen_width, in
   return {(screen_width - width) / 2, (screen_height - height) / 2, width, height};
 }
 
-SDL_Rect UnionOf(const SDL_Rect& a, const SDL_Rect& b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  SDL_Rect both;
-  SDL_UnionRect(&a, &b, &both);
-  return both;
-}
-
-bool SurfaceBlit::Supports(Uint32 format) {
-  const int bytes = SDL_BYTESPERPIXEL(format);
-  return SDL_ISPIXELFORMAT_PACKED(format) && (bytes == 2 || bytes == 4);
-}
-
-void SurfaceBlit::Fit(SDL_Surface& surface, int width, int height) {
-  if (!Supports(surface.format->format)) {
-    throw core::PlatformError("SurfaceBlit::Fit",
-                              std::string("cannot write pixels of format ") +
-                                  SDL_GetPixelFormatName(surface.format->format));
+void SurfaceBlit::Fit(const PixelView& target, int width, int height) {
+  const PixelLayout& layout = target.layout;
+  if (layout.bytes_per_pixel != 2 && layout.bytes_per_pixel != 4) {
+    throw core::PlatformError("SurfaceBlit::Fit", "cannot write pixels of " +
+                                                      std::to_string(layout.bytes_per_pixel) +
+                                                      " bytes");
   }
-  surface_ = &surface;
-  surface_width_ = surface.w;
-  surface_height_ = surface.h;
+  target_width_ = target.width;
+  target_height_ = target.height;
+  target_pitch_ = target.pitch;
+  layout_ = layout;
   width_ = width;
   height_ = height;
-  area_ = LetterboxOf(width, height, surface.w, surface.h);
-  const SDL_PixelFormat& format = *surface.format;
-  red_ = {format.Rloss, format.Rshift};
-  green_ = {format.Gloss, format.Gshift};
-  blue_ = {format.Bloss, format.Bshift};
-  alpha_ = format.Amask;
-  same_format_ = format.format == SDL_PIXELFORMAT_RGB565;
+  area_ = LetterboxOf(width, height, target.width, target.height);
+  red_ = ChannelOf(layout.red_mask);
+  green_ = ChannelOf(layout.green_mask);
+  blue_ = ChannelOf(layout.blue_mask);
+  alpha_ = layout.alpha_mask;
+  same_format_ = SameLayout(layout, kRgb565);
   source_column_ = NearestOf(area_.w, width);
   first_column_ = FirstTargetsOf(source_column_, width);
   first_row_ = FirstTargetsOf(NearestOf(area_.h, height), height);
   row_.assign(static_cast<std::size_t>(width), 0);
   shown_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   draw_all_ = true;
-  if (SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0)) < 0) {
-    throw core::PlatformError("SDL_FillRect", SDL_GetError());
+  if (layout.bytes_per_pixel == 2) {
+    PaintBlack(target, static_cast<std::uint16_t>(alpha_));
+  } else {
+    PaintBlack(target, alpha_);
   }
 }
 
-bool SurfaceBlit::Fits(const SDL_Surface& surface, int width, int height) const {
-  return &surface == surface_ && surface.w == surface_width_ && surface.h == surface_height_ &&
+// Channels wider than 8 bits keep the 8 high ones (their low bits stay 0).
+SurfaceBlit::Channel SurfaceBlit::ChannelOf(std::uint32_t mask) {
+  const int shift = std::countr_zero(mask);
+  const int bits = std::popcount(mask);
+  return bits <= 8 ? Channel{8 - bits, shift} : Channel{0, shift + bits - 8};
+}
+
+bool SurfaceBlit::Fits(const PixelView& target, int width, int height) const {
+  return target.width == target_width_ && target.height == target_height_ &&
+         target.pitch == target_pitch_ && SameLayout(target.layout, layout_) &&
          width == width_ && height == height_;
 }
 
-SDL_Rect SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) {
-  const SDL_Rect changed = surface.format->BytesPerPixel == 2
-                               ? DrawRows<std::uint16_t>(pixels, pitch, surface)
-                               : DrawRows<std::uint32_t>(pixels, pitch, surface);
+PixelRect SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, const PixelView& target) {
+  const PixelRect changed = layout_.bytes_per_pixel == 2
+                                ? DrawRows<std::uint16_t>(pixels, pitch, target)
+                                : DrawRows<std::uint32_t>(pixels, pitch, target);
   draw_all_ = false;
   return changed;
 }
@@ -133,7 +146,8 @@ SDL_Rect SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, SDL_Surface& 
 // part spans the first to the last
 // changed row and, across, the first to the last changed pixel of any row.
 template <typename Pixel>
-SDL_Rect SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surface& surface) {
+PixelRect SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, const PixelView& view) {
+  const PixelView target = view;  // a copy no store of a pixel can alias
   const std::size_t row_bytes = sizeof(std::uint16_t) * static_cast<std::size_t>(width_);
   int top = height_, bottom = 0, left = width_, right = 0;  // picture pixels, right/bottom after
   for (int y = 0; y < height_; ++y) {
@@ -153,15 +167,15 @@ SDL_Rect SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, SDL_Surfa
     const int target_top = first_row_[static_cast<std::size_t>(y)];
     const int target_bottom = first_row_[static_cast<std::size_t>(y) + 1];
     if (target_top == target_bottom) continue;
-    auto* target = reinterpret_cast<Pixel*>(RowOf(surface, area_.y + target_top)) + area_.x;
+    auto* placed = reinterpret_cast<Pixel*>(RowOf(target, area_.y + target_top)) + area_.x;
     if (row == nullptr) {
-      Place(source, target, from, to);
+      Place(source, placed, from, to);
     } else {
-      Place(row, target, from, to);
+      Place(row, placed, from, to);
     }
     for (int target_y = target_top + 1; target_y < target_bottom; ++target_y) {
-      auto* copy = reinterpret_cast<Pixel*>(RowOf(surface, area_.y + target_y)) + area_.x;
-      std::memcpy(copy + from, target + from, sizeof(Pixel) * static_cast<std::size_t>(to - from));
+      auto* copy = reinterpret_cast<Pixel*>(RowOf(target, area_.y + target_y)) + area_.x;
+      std::memcpy(copy + from, placed + from, sizeof(Pixel) * static_cast<std::size_t>(to - from));
     }
   }
   if (top >= bottom) return {area_.x, area_.y, 0, 0};

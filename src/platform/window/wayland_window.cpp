@@ -1,23 +1,17 @@
 #include "platform/window/wayland_window.h"
 
-#include <linux/input-event-codes.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
-#include <variant>
 
 #include "core/errors.h"
-#include "platform/window/virtual_keys.h"
 
 namespace platform {
 namespace {
@@ -112,9 +106,7 @@ const xdg_toplevel_listener WaylandWindow::kToplevelListener = {
         },
     .close =
         [](void* data, xdg_toplevel*) {
-          Safely(data, [](WaylandWindow& window) {
-            window.events_.push_back(KeyEvent{KeyEvent::Kind::kPress, VK_ESCAPE});
-          });
+          Safely(data, [](WaylandWindow& window) { window.input_.Close(); });
         },
     .configure_bounds = nullptr,  // none of these: xdg_wm_base is bound at version 1
     .wm_capabilities = nullptr,
@@ -131,36 +123,30 @@ const wl_seat_listener WaylandWindow::kSeatListener = {
 const wl_keyboard_listener WaylandWindow::kKeyboardListener = {
     .keymap =
         [](void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size) {
-          Safely(data, [&](WaylandWindow& window) { window.TakeKeymap(format, fd, size); });
+          Safely(data, [&](WaylandWindow& window) { window.input_.Keymap(format, fd, size); });
           close(fd);
         },
     .enter = [](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
     .leave = [](void* data, wl_keyboard*, std::uint32_t,
-                wl_surface*) { WindowOf(data).keyboard_state_.StopRepeat(); },
+                wl_surface*) { WindowOf(data).input_.KeyboardLeft(); },
     .key =
         [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
            std::uint32_t state) {
-          Safely(data, [&](WaylandWindow& window) {
-            if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
-              window.keyboard_state_.Press(key, Clock::now());
-            } else {
-              window.keyboard_state_.Release(key);
-            }
-          });
+          Safely(data, [&](WaylandWindow& window) { window.input_.Key(key, state, Clock::now()); });
         },
     .modifiers =
         [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
            std::uint32_t locked, std::uint32_t group) {
-          WindowOf(data).keyboard_state_.UpdateModifiers(depressed, latched, locked, group);
+          WindowOf(data).input_.Modifiers(depressed, latched, locked, group);
         },
     .repeat_info =
         [](void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
-          WindowOf(data).keyboard_state_.SetRepeat(rate, std::chrono::milliseconds(delay));
+          WindowOf(data).input_.RepeatInfo(rate, delay);
         },
 };
 
 // Over the full-screen window the pointer shows no cursor, over a normal one
-// the arrow. Only the vertical wheel counts, as on SDL's window.
+// the arrow.
 const wl_pointer_listener WaylandWindow::kPointerListener = {
     .enter =
         [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t x,
@@ -171,26 +157,22 @@ const wl_pointer_listener WaylandWindow::kPointerListener = {
             } else {
               wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
             }
-            window.TakePointerAt(x, y);
+            window.input_.PointerAt(x, y);
           });
         },
     .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
     .motion =
         [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-          Safely(data, [&](WaylandWindow& window) { window.TakePointerAt(x, y); });
+          Safely(data, [&](WaylandWindow& window) { window.input_.PointerAt(x, y); });
         },
     .button =
         [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
            std::uint32_t state) {
-          Safely(data, [&](WaylandWindow& window) { window.TakeButton(button, state); });
+          Safely(data, [&](WaylandWindow& window) { window.input_.Button(button, state); });
         },
     .axis =
         [](void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
-          Safely(data, [&](WaylandWindow& window) {
-            if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
-            const int notches = window.wheel_.Take(value);
-            if (notches != 0) window.events_.push_back(WheelEvent{notches});
-          });
+          Safely(data, [&](WaylandWindow& window) { window.input_.Axis(axis, value); });
         },
     .frame = nullptr,  // none of these: the seat is bound at version 4
     .axis_source = nullptr,
@@ -227,7 +209,7 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
   }
   if (data_device_manager_ && seat_) {
     drop_.emplace(display_.get(), data_device_manager_.get(), data_device_manager_version_,
-                  seat_.get(), events_);
+                  seat_.get(), Events());
   }
   if (!full_screen_) cursor_.emplace(compositor_.get(), shm_.get());
   OpenToplevel(shape);
@@ -284,55 +266,17 @@ void WaylandWindow::TakeSeat(std::uint32_t capabilities) {
   }
 }
 
-void WaylandWindow::TakeKeymap(std::uint32_t format, int fd, std::uint32_t size) {
-  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || size == 0) return;
-  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  if (text == MAP_FAILED) throw core::PlatformError("mmap", std::strerror(errno));
-  try {
-    // The text ends with its terminating zero.
-    keyboard_state_.UseKeymap(std::string_view(static_cast<const char*>(text), size - 1));
-  } catch (...) {
-    munmap(text, size);
-    throw;
-  }
-  munmap(text, size);
-}
-
 // The configuration takes effect with the next commit: the picture is asked
 // for again, and a new size is told first.
 void WaylandWindow::TakeConfigure(xdg_surface* surface, std::uint32_t serial) {
   xdg_surface_ack_configure(surface, serial);
   if (width_ != reported_width_ || height_ != reported_height_) {
-    events_.push_back(ResizeEvent{width_, height_});
+    Events().push_back(ResizeEvent{width_, height_});
     reported_width_ = width_;
     reported_height_ = height_;
   }
-  if (configured_) events_.push_back(RepaintEvent{});
+  if (configured_) Events().push_back(RepaintEvent{});
   configured_ = true;
-}
-
-// Surface coordinates are the buffer's pixels: the window keeps scale 1.
-void WaylandWindow::TakePointerAt(wl_fixed_t x, wl_fixed_t y) {
-  pointer_x_ = static_cast<int>(std::floor(wl_fixed_to_double(x)));
-  pointer_y_ = static_cast<int>(std::floor(wl_fixed_to_double(y)));
-  events_.push_back(MotionEvent{pointer_x_, pointer_y_});
-}
-
-void WaylandWindow::TakeButton(std::uint32_t button, std::uint32_t state) {
-  const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
-  const auto send = [&](MouseButton which) {
-    events_.push_back(ButtonEvent{which, down, pointer_x_, pointer_y_});
-  };
-  switch (button) {
-    case BTN_LEFT:
-      return send(MouseButton::Left);
-    case BTN_MIDDLE:
-      return send(MouseButton::Middle);
-    case BTN_RIGHT:
-      return send(MouseButton::Right);
-    default:
-      return;
-  }
 }
 
 void WaylandWindow::Pump(Clock::duration wait) {
@@ -378,24 +322,16 @@ void WaylandWindow::Present(const std::uint16_t* pixels, int width, int height, 
   // The compositor showed the last commit (or the window is hidden).
   PumpUntil([this] { return !frame_; }, Clock::now() + kLongestFrameWait);
   FitBuffers();
-  if (Draw(pixels, width, height, pitch)) {
-    Show();
-  } else {
-    std::this_thread::sleep_until(last_present_ + kRefreshPeriod);
-  }
-  last_present_ = Clock::now();
+  const bool drawn = Draw(pixels, width, height, pitch);
+  if (drawn) Show();
+  HoldPace(drawn ? Clock::duration{} : kRefreshPeriod);
 }
 
-// Buffers of the size the compositor gave the window, black, and a surface
-// over whichever of them is drawn on.
+// Black buffers of the size the compositor gave the window.
 void WaylandWindow::FitBuffers() {
   if (buffers_ && buffers_->Width() == width_ && buffers_->Height() == height_) return;
-  canvas_.reset();
   buffers_.reset();
   buffers_.emplace(shm_.get(), width_, height_);
-  canvas_.reset(SDL_CreateRGBSurfaceWithFormatFrom(nullptr, width_, height_, 32, buffers_->Pitch(),
-                                                   SDL_PIXELFORMAT_XRGB8888));
-  if (!canvas_) throw core::PlatformError("SDL_CreateRGBSurfaceWithFormatFrom", SDL_GetError());
   damage_ = {0, 0, width_, height_};
 }
 
@@ -403,13 +339,13 @@ void WaylandWindow::FitBuffers() {
 // shown, or no buffer came free soon (the damage then waits for the next).
 bool WaylandWindow::Draw(const std::uint16_t* pixels, int width, int height, int pitch) {
   PumpUntil([this] { return buffers_->AnyFree(); }, Clock::now() + kLongestFrameWait);
-  canvas_->pixels = buffers_->Choose();
-  if (canvas_->pixels == nullptr) return false;
-  if (!blit_.Fits(*canvas_, width, height)) {
-    blit_.Fit(*canvas_, width, height);  // black bars and all
+  const PixelView canvas{buffers_->Choose(), width_, height_, buffers_->Pitch(), kXrgb8888};
+  if (canvas.pixels == nullptr) return false;
+  if (!blit_.Fits(canvas, width, height)) {
+    blit_.Fit(canvas, width, height);  // black bars and all
     damage_ = {0, 0, width_, height_};
   }
-  damage_ = UnionOf(damage_, blit_.Draw(pixels, pitch, *canvas_));
+  damage_ = UnionOf(damage_, blit_.Draw(pixels, pitch, canvas));
   buffers_->Drawn(damage_);
   return damage_.w > 0 && damage_.h > 0;
 }
@@ -432,46 +368,17 @@ void WaylandWindow::Show() {
   if (wl_display_flush(display_.get()) < 0 && errno != EAGAIN) RaiseLost("wl_display_flush");
 }
 
-void WaylandWindow::DoEvents() {
-  Pump(Clock::duration{});
-  keyboard_state_.Repeat(Clock::now());
-  while (!events_.empty()) {
-    const WindowEvent event = std::move(events_.front());
-    events_.pop_front();  // first: a handler that throws leaves only the rest pending
-    std::visit([this](const auto& taken) { Deliver(taken); }, event);
-  }
-}
-
-void WaylandWindow::WaitEvents() {
-  keyboard_state_.Repeat(Clock::now());
-  while (events_.empty()) {
-    const auto repeat = keyboard_state_.NextRepeat();
+void WaylandWindow::TakeEvents(bool wait) {
+  WindowEventQueue& events = Events();
+  XkbKeyboard& keyboard = input_.Keyboard();
+  keyboard.Repeat(Clock::now());
+  while (wait && events.empty()) {
+    const auto repeat = keyboard.NextRepeat();
     Pump(repeat ? *repeat - Clock::now() : kForever);
-    keyboard_state_.Repeat(Clock::now());
+    keyboard.Repeat(Clock::now());
   }
-  DoEvents();
+  Pump(Clock::duration{});
+  keyboard.Repeat(Clock::now());
 }
-
-void WaylandWindow::Deliver(const KeyEvent& event) const {
-  switch (event.kind) {
-    case KeyEvent::Kind::kDown:
-      return SendKeyDown(event.code, event.shift);
-    case KeyEvent::Kind::kUp:
-      return SendKeyUp(event.code, event.shift);
-    case KeyEvent::Kind::kPress:
-      return SendKeyPress(event.code);
-  }
-}
-
-void WaylandWindow::Deliver(const ButtonEvent& event) const {
-  SendMouseButton(event.button, event.down, event.x, event.y);
-}
-void WaylandWindow::Deliver(const MotionEvent& event) const { SendMouseMove(event.x, event.y); }
-void WaylandWindow::Deliver(const WheelEvent& event) const { SendMouseWheel(event.notches); }
-void WaylandWindow::Deliver(const ResizeEvent& event) const {
-  SendResize(event.width, event.height);
-}
-void WaylandWindow::Deliver(const RepaintEvent&) const { SendRepaint(); }
-void WaylandWindow::Deliver(const DropEvent& event) const { SendFileDrop(event.path); }
 
 }  // namespace platform

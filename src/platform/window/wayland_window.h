@@ -5,13 +5,10 @@
 // the compositor at most once per frame it shows (its frame callbacks). An
 // xdg-shell toplevel, titled, full screen on its output with the cursor
 // hidden, or a normal resizable window of the first size asked for, with the
-// arrow. Keys come through xkbcommon as the same virtual keys, auto-repeat and
-// text as on SDL's window, and the compositor's close request as KeyPress(27);
-// the pointer's buttons, motion and wheel, the sizes the compositor gives, its
-// new configurations (a Repaint) and dropped files come as SDL's window gives
-// them. A broken connection to the compositor raises core::PlatformError
-// naming the display.
-#include <SDL.h>
+// arrow. Its seat's keys, pointer and close request (wayland_input.h), the
+// sizes the compositor gives, its new configurations (a Repaint) and dropped
+// files become WindowEvents. A broken connection to the compositor raises
+// core::PlatformError naming the display.
 #include <wayland-client.h>
 
 #include <chrono>
@@ -24,11 +21,9 @@
 #include "platform/window/shm_buffers.h"
 #include "platform/window/surface_blit.h"
 #include "platform/window/wayland_drop.h"
-#include "platform/window/wheel_notches.h"
+#include "platform/window/wayland_input.h"
 #include "platform/window/window.h"
-#include "platform/window/window_events.h"
 #include "platform/window/window_shape.h"
-#include "platform/window/xkb_keyboard.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace platform {
@@ -43,13 +38,8 @@ class WaylandWindow final : public Window {
   WaylandWindow& operator=(const WaylandWindow&) = delete;
 
   void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
-  void DoEvents() override;
-  // Sleeps in poll on the compositor's connection until a message comes (or
-  // a held key repeats), then hands over every pending one.
-  void WaitEvents() override;
 
  private:
-  using Clock = std::chrono::steady_clock;
   // libwayland's destructors are inline functions of its headers.
   struct Destroy {
     void operator()(wl_display* display) const { wl_display_disconnect(display); }
@@ -67,7 +57,6 @@ class WaylandWindow final : public Window {
     void operator()(xdg_surface* surface) const { xdg_surface_destroy(surface); }
     void operator()(xdg_toplevel* toplevel) const { xdg_toplevel_destroy(toplevel); }
     void operator()(wl_callback* callback) const { wl_callback_destroy(callback); }
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
   };
   template <typename Handle>
   using Owned = std::unique_ptr<Handle, Destroy>;
@@ -89,40 +78,30 @@ class WaylandWindow final : public Window {
             std::uint32_t version);
   void OpenToplevel(const WindowShape& shape);
   void TakeSeat(std::uint32_t capabilities);
-  void TakeKeymap(std::uint32_t format, int fd, std::uint32_t size);
   void TakeConfigure(xdg_surface* surface, std::uint32_t serial);
-  void TakePointerAt(wl_fixed_t x, wl_fixed_t y);
-  void TakeButton(std::uint32_t button, std::uint32_t state);
 
   // Reads and dispatches what the compositor sent, waiting at most `wait` for it.
   void Pump(Clock::duration wait);
   template <typename Done>
   void PumpUntil(Done done, Clock::time_point deadline);
   [[noreturn]] void RaiseLost(const char* operation) const;
-  void Deliver(const KeyEvent& event) const;
-  void Deliver(const ButtonEvent& event) const;
-  void Deliver(const MotionEvent& event) const;
-  void Deliver(const WheelEvent& event) const;
-  void Deliver(const ResizeEvent& event) const;
-  void Deliver(const RepaintEvent& event) const;
-  void Deliver(const DropEvent& event) const;
   void RaiseListenerError();
+  // What the compositor sent; waiting in poll on its connection for a message
+  // (or a held key's repeat).
+  void TakeEvents(bool wait) override;
 
   void FitBuffers();
   bool Draw(const std::uint16_t* pixels, int width, int height, int pitch);
   void ShowBlack();
   void Show();
 
-  WindowEventQueue events_;
-  XkbKeyboard keyboard_state_{events_};
+  WaylandInput input_{Events()};
   std::exception_ptr listener_error_;
   bool full_screen_;
   int width_, height_;       // as the compositor last configured the window
   bool configured_ = false;  // the first configure has come
   int reported_width_, reported_height_;  // the size the program was last told
-  int pointer_x_ = 0, pointer_y_ = 0;
-  WheelNotches wheel_;
-  SDL_Rect damage_{};        // of the window, not yet shown
+  PixelRect damage_{};        // of the window, not yet shown
 
   Owned<wl_display> display_;
   Owned<wl_registry> registry_;
@@ -140,10 +119,8 @@ class WaylandWindow final : public Window {
   std::optional<WaylandDrop> drop_;  // without a data device manager, none
   std::optional<PointerCursor> cursor_;  // a normal window's
   Owned<wl_callback> frame_;   // until the compositor shows the last commit
-  Owned<SDL_Surface> canvas_;  // over the buffer drawn on (buffers_ owns the pixels)
   std::optional<ShmBuffers> buffers_;
   SurfaceBlit blit_;
-  Clock::time_point last_present_{};
 };
 
 }  // namespace platform

@@ -1,11 +1,15 @@
 #pragma once
-// The program's window: it shows the pictures flipped to it and hands its key
+// The program's window: it shows the pictures flipped to it and hands its
 // events to the program's handlers, only when the program asks for them.
+// Every window system only turns its native events into WindowEvents; the
+// rules on them are written here, once for all.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/window/presenter.h"
+#include "platform/window/window_events.h"
 
 namespace platform {
 
@@ -36,47 +40,48 @@ class Window : public Presenter {
   // milliseconds from now.
   virtual void StartTickClock();
 
-  // Hands every pending message to the handlers; events reach them only here.
-  virtual void DoEvents() = 0;
+  // Hands every pending message to the handlers; events reach them only here:
+  // keys as KeyDown / KeyUp with their virtual-key codes and Shift, Ctrl and
+  // Alt as the `shift` bits (auto-repeat as repeated KeyDowns; Escape's
+  // KeyDown followed by KeyPress(27), as it has no text), text as KeyPress
+  // (characters beyond the 16-bit character codes dropped), the close request
+  // as KeyPress(27), the left, middle and right buttons (no others).
+  void DoEvents();
   // Sleeps until a message is pending, then hands over every pending one. A
   // window with nothing to wait for (offscreen) just hands over.
-  virtual void WaitEvents() { DoEvents(); }
+  void WaitEvents();
 
  protected:
+  using Clock = std::chrono::steady_clock;
+
+  // Queues the window system's pending events (Events()); with `wait`, first
+  // sleeps until there are some, where the window system can wait.
+  virtual void TakeEvents(bool wait) = 0;
+  WindowEventQueue& Events() { return events_; }
+
   // A picture for Present has at least one pixel and rows no shorter than its
   // width; anything else raises core::PlatformError.
   static void CheckPictureLayout(int width, int height, int pitch);
-
-  void SendKeyDown(std::int16_t key_code, std::int16_t shift) const {
-    if (handlers_.KeyDown) handlers_.KeyDown(key_code, shift);
-  }
-  void SendKeyUp(std::int16_t key_code, std::int16_t shift) const {
-    if (handlers_.KeyUp) handlers_.KeyUp(key_code, shift);
-  }
-  void SendKeyPress(std::int16_t char_code) const {
-    if (handlers_.KeyPress) handlers_.KeyPress(char_code);
-  }
-  void SendMouseButton(MouseButton button, bool down, int x, int y) const {
-    if (handlers_.MouseButtonChange) handlers_.MouseButtonChange(button, down, x, y);
-  }
-  void SendMouseMove(int x, int y) const {
-    if (handlers_.MouseMove) handlers_.MouseMove(x, y);
-  }
-  void SendMouseWheel(int notches) const {
-    if (handlers_.MouseWheel) handlers_.MouseWheel(notches);
-  }
-  void SendResize(int width, int height) const {
-    if (handlers_.Resize) handlers_.Resize(width, height);
-  }
-  void SendFileDrop(const std::string& path) const {
-    if (handlers_.FileDrop) handlers_.FileDrop(path);
-  }
-  void SendRepaint() const {
-    if (handlers_.Repaint) handlers_.Repaint();
-  }
+  // Returns no sooner than `period` after the last call returned, so that a
+  // display without vsync, or a frame with nothing to show, does not spin.
+  void HoldPace(Clock::duration period);
 
  private:
+  void DeliverPending();
+  void Deliver(const KeyEvent& event) const;
+  void Deliver(const TextEvent& event) const;
+  void Deliver(const CloseEvent& event) const;
+  void Deliver(const ButtonEvent& event) const;
+  void Deliver(const MotionEvent& event) const;
+  void Deliver(const WheelEvent& event) const;
+  void Deliver(const ResizeEvent& event) const;
+  void Deliver(const RepaintEvent& event) const;
+  void Deliver(const DropEvent& event) const;
+  void SendKeyPress(std::int16_t char_code) const;
+
   WindowHandlers handlers_;
+  WindowEventQueue events_;
+  Clock::time_point last_paced_{};
 };
 
 }  // namespace platform

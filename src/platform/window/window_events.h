@@ -1,23 +1,36 @@
 #pragma once
-// Events a window system has taken in but not yet handed to the program, in
-// the order they came.
+// What window systems say, in one vocabulary: each window turns its native
+// events into these, in the order they came, and Window applies the
+// program's rules to them when it hands them over (window.h).
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <variant>
 
-#include "platform/window/window.h"
-
 namespace platform {
 
-struct KeyEvent {
-  enum class Kind { kDown, kUp, kPress } kind;
-  std::int16_t code;  // virtual-key code, or character code for kPress
-  std::int16_t shift = 0;
+struct Modifiers {
+  bool shift = false, ctrl = false, alt = false;
 };
 
+// A key the program knows (key_map.h) going down (auto-repeat: again) or up.
+struct KeyEvent {
+  bool down;
+  std::int16_t key_code;  // virtual-key code
+  Modifiers modifiers{};
+};
+
+// One character typed, as its Unicode code point.
+struct TextEvent {
+  char32_t code;
+};
+
+// The window manager asks the window to close.
+struct CloseEvent {};
+
+// Buttons numbered as X11 and SDL number them: 1 left, 2 middle, 3 right, more beyond.
 struct ButtonEvent {
-  MouseButton button;
+  int button;
   bool down;
   int x, y;
 };
@@ -31,17 +44,18 @@ struct WheelEvent {
 };
 
 struct ResizeEvent {
-  int width, height;
+  int width, height;  // pixels
 };
 
+// The window's picture was lost.
 struct RepaintEvent {};
 
 struct DropEvent {
   std::string path;
 };
 
-using WindowEvent = std::variant<KeyEvent, ButtonEvent, MotionEvent, WheelEvent, ResizeEvent,
-                                 RepaintEvent, DropEvent>;
+using WindowEvent = std::variant<KeyEvent, TextEvent, CloseEvent, ButtonEvent, MotionEvent,
+                                 WheelEvent, ResizeEvent, RepaintEvent, DropEvent>;
 using WindowEventQueue = std::deque<WindowEvent>;
 
 }  // namespace platform

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "core/errors.h"
-#include "platform/window/virtual_keys.h"
-#include "platform/window/xkb_key_map.h"
+#include "platform/window/key_map.h"
 
 namespace platform {
 namespace {
@@ -12,8 +11,16 @@ namespace {
 // Wayland's key codes are evdev's; xkbcommon counts from 8, as X11 does.
 constexpr xkb_keycode_t KeycodeOf(std::uint32_t key) { return key + 8; }
 
-// Text as SDL gives it: no control characters, and only 16-bit character codes.
-bool IsText(std::uint32_t code) { return code >= 0x20 && code != 0x7F && code <= 0x7FFF; }
+// xkbcommon gives control characters for keys that type nothing (Return,
+// Escape, Delete, Ctrl+letters); SDL gives no text for them.
+bool IsText(std::uint32_t code) { return code >= 0x20 && code != 0x7F; }
+
+Modifiers ModifiersOf(xkb_state* state) {
+  const auto active = [state](const char* name) {
+    return xkb_state_mod_name_is_active(state, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+  };
+  return {active(XKB_MOD_NAME_SHIFT), active(XKB_MOD_NAME_CTRL), active(XKB_MOD_NAME_ALT)};
+}
 
 }  // namespace
 
@@ -61,7 +68,7 @@ void XkbKeyboard::Release(std::uint32_t key) {
   const xkb_keycode_t keycode = KeycodeOf(key);
   if (keycode == repeating_) repeating_ = 0;
   if (const auto code = VirtualKeyOfKeysym(xkb_state_key_get_one_sym(state_.get(), keycode))) {
-    queue_.push_back(KeyEvent{KeyEvent::Kind::kUp, *code, ShiftStateOf(state_.get())});
+    queue_.push_back(KeyEvent{false, *code, ModifiersOf(state_.get())});
   }
 }
 
@@ -77,16 +84,12 @@ std::optional<XkbKeyboard::Clock::time_point> XkbKeyboard::NextRepeat() const {
   return next_repeat_;
 }
 
-// Escape has no text of its own: its key-down is followed by character 27.
 void XkbKeyboard::QueueKeyDown(xkb_keycode_t keycode) {
   if (const auto code = VirtualKeyOfKeysym(xkb_state_key_get_one_sym(state_.get(), keycode))) {
-    queue_.push_back(KeyEvent{KeyEvent::Kind::kDown, *code, ShiftStateOf(state_.get())});
-    if (*code == VK_ESCAPE) queue_.push_back(KeyEvent{KeyEvent::Kind::kPress, VK_ESCAPE});
+    queue_.push_back(KeyEvent{true, *code, ModifiersOf(state_.get())});
   }
   const std::uint32_t text = xkb_state_key_get_utf32(state_.get(), keycode);
-  if (IsText(text)) {
-    queue_.push_back(KeyEvent{KeyEvent::Kind::kPress, static_cast<std::int16_t>(text)});
-  }
+  if (IsText(text)) queue_.push_back(TextEvent{text});
 }
 
 }  // namespace platform

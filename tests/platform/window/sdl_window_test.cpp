@@ -10,40 +10,10 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "platform/window/sdl_key_map.h"
-#include "platform/window/virtual_keys.h"
 #include "library_allocations.h"
 
 namespace platform {
 namespace {
-
-struct KeyCase {
-  SDL_Keycode key;
-  std::optional<std::int16_t> code;
-};
-
-class SdlKeys : public testing::TestWithParam<KeyCase> {};
-
-TEST_P(SdlKeys, MapToVirtualKeyCodes) { EXPECT_EQ(VirtualKeyOf(GetParam().key), GetParam().code); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SdlKeys,
-    testing::Values(KeyCase{SDLK_LEFT, VK_LEFT}, KeyCase{SDLK_RIGHT, VK_RIGHT},
-                    KeyCase{SDLK_UP, VK_UP}, KeyCase{SDLK_DOWN, VK_DOWN},
-                    KeyCase{SDLK_SPACE, VK_SPACE}, KeyCase{SDLK_ESCAPE, VK_ESCAPE},
-                    KeyCase{SDLK_TAB, VK_TAB}, KeyCase{SDLK_HOME, VK_HOME},
-                    KeyCase{SDLK_PAGEUP, VK_PRIOR}, KeyCase{SDLK_PAGEDOWN, VK_NEXT},
-                    KeyCase{SDLK_F12, VK_F12},
-                    KeyCase{SDLK_a, std::nullopt}, KeyCase{SDLK_RETURN, std::nullopt},
-                    KeyCase{SDLK_KP_4, std::nullopt}, KeyCase{SDLK_LSHIFT, std::nullopt}));
-
-TEST(SdlKeys, ModifiersBecomeShiftBits) {
-  EXPECT_EQ(ShiftStateOf(KMOD_NONE), 0);
-  EXPECT_EQ(ShiftStateOf(KMOD_RSHIFT), vbShiftMask);
-  EXPECT_EQ(ShiftStateOf(KMOD_LCTRL | KMOD_RALT), vbCtrlMask | vbAltMask);
-  EXPECT_EQ(ShiftStateOf(KMOD_LSHIFT | KMOD_RCTRL | KMOD_LALT | KMOD_NUM | KMOD_CAPS),
-            vbShiftMask | vbCtrlMask | vbAltMask);
-}
 
 // SDL's offscreen video driver stands in for a display; the events are SDL's own.
 class SdlWindowOffscreen : public testing::Test {

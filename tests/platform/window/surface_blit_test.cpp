@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "platform/window/sdl_pixels.h"
 
 namespace platform {
 namespace {
@@ -37,14 +38,14 @@ Uint32 Expected(const SDL_Surface& surface, std::uint16_t p) {
 
 struct LetterboxCase {
   int screen_width, screen_height;
-  SDL_Rect area;
+  PixelRect area;
 };
 
 class Letterbox : public testing::TestWithParam<LetterboxCase> {};
 
 TEST_P(Letterbox, FitsThePictureCentredWithItsAspect) {
-  const SDL_Rect area = LetterboxOf(640, 480, GetParam().screen_width, GetParam().screen_height);
-  const SDL_Rect& expected = GetParam().area;
+  const PixelRect area = LetterboxOf(640, 480, GetParam().screen_width, GetParam().screen_height);
+  const PixelRect& expected = GetParam().area;
   EXPECT_EQ((std::vector{area.x, area.y, area.w, area.h}),
             (std::vector{expected.x, expected.y, expected.w, expected.h}));
 }
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Letterbox,
                                          LetterboxCase{320, 241, {0, 0, 320, 240}}));
 
 TEST(UnionOf, HoldsBothAndAnEmptyRectangleAddsNothing) {
-  const auto as_vector = [](const SDL_Rect& r) { return std::vector{r.x, r.y, r.w, r.h}; };
+  const auto as_vector = [](const PixelRect& r) { return std::vector{r.x, r.y, r.w, r.h}; };
   EXPECT_EQ(as_vector(UnionOf({10, 20, 5, 5}, {0, 30, 2, 10})), (std::vector{0, 20, 15, 20}));
   EXPECT_EQ(as_vector(UnionOf({}, {3, 4, 5, 6})), (std::vector{3, 4, 5, 6}));
   EXPECT_EQ(as_vector(UnionOf({3, 4, 5, 6}, {100, 100, 0, 0})), (std::vector{3, 4, 5, 6}));
@@ -73,8 +74,8 @@ TEST_P(SurfaceFormats, EveryColourBecomesTheSurfacesOwn) {
   for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = std::uint16_t(i);
   const Surface surface = MakeSurface(256, 256, GetParam());
   SurfaceBlit blit;
-  blit.Fit(*surface, 256, 256);
-  blit.Draw(picture.data(), 256, *surface);
+  blit.Fit(ViewOf(*surface), 256, 256);
+  blit.Draw(picture.data(), 256, ViewOf(*surface));
   int wrong = 0;
   for (int i = 0; i < 256 * 256; ++i) {
     const Uint32 seen = PixelAt(*surface, i % 256, i / 256);
@@ -104,8 +105,8 @@ TEST(SurfaceBlit, ScalesToTheNearestTexelAndPaintsTheBarsBlack) {
     const Surface surface = MakeSurface(6, 4, format);
     SDL_FillRect(surface.get(), nullptr, 0x5555);
     SurfaceBlit blit;
-    blit.Fit(*surface, 4, 2);
-    const SDL_Rect area = blit.Draw(picture.data(), 5, *surface);
+    blit.Fit(ViewOf(*surface), 4, 2);
+    const PixelRect area = blit.Draw(picture.data(), 5, ViewOf(*surface));
     EXPECT_EQ((std::vector{area.x, area.y, area.w, area.h}), (std::vector{0, 0, 6, 3}));
     const int columns[6] = {0, 1, 1, 2, 3, 3};
     const int rows[4] = {0, 1, 1, -1};
@@ -129,17 +130,18 @@ TEST(SurfaceBlit, DrawsAgainOnlyWhatChangedAndSaysWhere) {
     std::vector<std::uint16_t> picture(8 * 4, 0x8410);
     const Surface surface = MakeSurface(14, 6, format);
     SurfaceBlit blit;
-    blit.Fit(*surface, 8, 4);
-    const SDL_Rect all = blit.Draw(picture.data(), 8, *surface);
+    blit.Fit(ViewOf(*surface), 8, 4);
+    const PixelRect all = blit.Draw(picture.data(), 8, ViewOf(*surface));
     EXPECT_EQ((std::vector{all.x, all.y, all.w, all.h}), (std::vector{1, 0, 12, 6}));
-    const SDL_Rect none = blit.Draw(picture.data(), 8, *surface);
+    const PixelRect none = blit.Draw(picture.data(), 8, ViewOf(*surface));
     EXPECT_EQ(none.w * none.h, 0);
 
     const Uint32 mark = 0x1234;
-    SDL_FillRect(surface.get(), &all, mark);
+    const SDL_Rect marked = SdlRectOf(all);
+    SDL_FillRect(surface.get(), &marked, mark);
     picture[1 * 8 + 2] = 0xF800;
     picture[2 * 8 + 5] = 0x001F;
-    const SDL_Rect changed = blit.Draw(picture.data(), 8, *surface);
+    const PixelRect changed = blit.Draw(picture.data(), 8, ViewOf(*surface));
     // Picture columns 2-5 are area columns 3-8, picture rows 1-2 area rows 1-3.
     EXPECT_EQ((std::vector{changed.x, changed.y, changed.w, changed.h}), (std::vector{4, 1, 6, 3}));
     for (int y = 0; y < 6; ++y) {
@@ -167,10 +169,10 @@ TEST_P(ChangedSpan, RunsFromTheFirstToTheLastChangedPixel) {
   std::vector<std::uint16_t> picture(13 * 2, 0x8410);
   const Surface surface = MakeSurface(13, 2, SDL_PIXELFORMAT_RGB565);
   SurfaceBlit blit;
-  blit.Fit(*surface, 13, 2);
-  blit.Draw(picture.data(), 13, *surface);
+  blit.Fit(ViewOf(*surface), 13, 2);
+  blit.Draw(picture.data(), 13, ViewOf(*surface));
   for (const int column : GetParam().columns) picture[13 + std::size_t(column)] = 0xFFFF;
-  const SDL_Rect changed = blit.Draw(picture.data(), 13, *surface);
+  const PixelRect changed = blit.Draw(picture.data(), 13, ViewOf(*surface));
   EXPECT_EQ((std::vector{changed.x, changed.y, changed.w, changed.h}),
             (std::vector{GetParam().first, 1, GetParam().end - GetParam().first, 1}));
   for (int x = 0; x < 13; ++x) EXPECT_EQ(PixelAt(*surface, x, 1), picture[13 + std::size_t(x)]) << x;
@@ -182,26 +184,35 @@ INSTANTIATE_TEST_SUITE_P(Columns, ChangedSpan,
                                          ChangedColumns{{8, 9}, 8, 10}, ChangedColumns{{1, 11}, 1, 12},
                                          ChangedColumns{{0, 12}, 0, 13}));
 
-TEST(SurfaceBlit, FitsOnlyTheSurfaceAndPictureSizeItWasFittedTo) {
+// A Wayland window draws on two buffers by turns: the pixels' place is not
+// part of the fit, their size, rows and layout are.
+TEST(SurfaceBlit, FitsOnlyTheTargetShapeAndPictureSizeItWasFittedTo) {
   const Surface surface = MakeSurface(64, 48, SDL_PIXELFORMAT_XRGB8888);
   const Surface other = MakeSurface(64, 48, SDL_PIXELFORMAT_XRGB8888);
+  const Surface wider = MakeSurface(65, 48, SDL_PIXELFORMAT_XRGB8888);
+  const Surface bgr = MakeSurface(64, 48, SDL_PIXELFORMAT_XBGR8888);
   SurfaceBlit blit;
-  EXPECT_FALSE(blit.Fits(*surface, 32, 24));
-  blit.Fit(*surface, 32, 24);
-  EXPECT_TRUE(blit.Fits(*surface, 32, 24));
-  EXPECT_FALSE(blit.Fits(*surface, 32, 25));
-  EXPECT_FALSE(blit.Fits(*other, 32, 24));
+  EXPECT_FALSE(blit.Fits(ViewOf(*surface), 32, 24));
+  blit.Fit(ViewOf(*surface), 32, 24);
+  EXPECT_TRUE(blit.Fits(ViewOf(*surface), 32, 24));
+  EXPECT_TRUE(blit.Fits(ViewOf(*other), 32, 24));
+  EXPECT_FALSE(blit.Fits(ViewOf(*surface), 32, 25));
+  EXPECT_FALSE(blit.Fits(ViewOf(*wider), 32, 24));
+  EXPECT_FALSE(blit.Fits(ViewOf(*bgr), 32, 24));
 }
 
 TEST(SurfaceBlit, WritesOnlyPacked16And32BitPixels) {
-  EXPECT_TRUE(SurfaceBlit::Supports(SDL_PIXELFORMAT_RGB565));
-  EXPECT_TRUE(SurfaceBlit::Supports(SDL_PIXELFORMAT_ARGB2101010));
-  EXPECT_FALSE(SurfaceBlit::Supports(SDL_PIXELFORMAT_RGB24));
-  EXPECT_FALSE(SurfaceBlit::Supports(SDL_PIXELFORMAT_INDEX8));
-  EXPECT_FALSE(SurfaceBlit::Supports(SDL_PIXELFORMAT_YUY2));
+  EXPECT_TRUE(PixelLayoutOf(SDL_PIXELFORMAT_RGB565));
+  EXPECT_TRUE(PixelLayoutOf(SDL_PIXELFORMAT_ARGB2101010));
+  EXPECT_FALSE(PixelLayoutOf(SDL_PIXELFORMAT_RGB24));
+  EXPECT_FALSE(PixelLayoutOf(SDL_PIXELFORMAT_INDEX8));
+  EXPECT_FALSE(PixelLayoutOf(SDL_PIXELFORMAT_YUY2));
   const Surface surface = MakeSurface(8, 8, SDL_PIXELFORMAT_RGB24);
+  EXPECT_THROW(ViewOf(*surface), core::PlatformError);
+  std::vector<std::uint8_t> pixels(8 * 8 * 3);
   SurfaceBlit blit;
-  EXPECT_THROW(blit.Fit(*surface, 8, 8), core::PlatformError);
+  EXPECT_THROW(blit.Fit({pixels.data(), 8, 8, 24, {3, 0xFF0000, 0xFF00, 0xFF, 0}}, 8, 8),
+               core::PlatformError);
 }
 
 }  // namespace

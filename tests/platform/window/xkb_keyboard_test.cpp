@@ -47,18 +47,15 @@ class XkbKeyboardTest : public testing::Test {
   std::vector<std::string> Taken() {
     std::vector<std::string> log;
     for (const WindowEvent& queued : queue_) {
-      const KeyEvent& event = std::get<KeyEvent>(queued);
-      switch (event.kind) {
-        case KeyEvent::Kind::kDown:
-          log.push_back("down " + std::to_string(event.code) + " " + std::to_string(event.shift));
-          break;
-        case KeyEvent::Kind::kUp:
-          log.push_back("up " + std::to_string(event.code) + " " + std::to_string(event.shift));
-          break;
-        case KeyEvent::Kind::kPress:
-          log.push_back("press " + std::to_string(event.code));
-          break;
+      if (const auto* text = std::get_if<TextEvent>(&queued)) {
+        log.push_back("text " + std::to_string(text->code));
+        continue;
       }
+      const KeyEvent& key = std::get<KeyEvent>(queued);
+      const Modifiers& held = key.modifiers;
+      const int bits = (held.shift ? 1 : 0) | (held.ctrl ? 2 : 0) | (held.alt ? 4 : 0);
+      log.push_back((key.down ? "down " : "up ") + std::to_string(key.key_code) + " " +
+                    std::to_string(bits));
     }
     queue_.clear();
     return log;
@@ -82,8 +79,8 @@ TEST_F(XkbKeyboardTest, KeysBecomeVirtualKeysAndText) {
   }
   EXPECT_EQ(Taken(),
             (std::vector<std::string>{"down 37 0", "up 37 0", "down 39 0", "up 39 0", "down 38 0",
-                                      "up 38 0", "down 40 0", "up 40 0", "down 32 0", "press 32",
-                                      "up 32 0", "down 27 0", "press 27", "up 27 0", "press 97",
+                                      "up 38 0", "down 40 0", "up 40 0", "down 32 0", "text 32",
+                                      "up 32 0", "down 27 0", "up 27 0", "text 97",
                                       "down 9 0", "up 9 0", "down 33 0", "up 33 0", "down 34 0",
                                       "up 34 0", "down 36 0", "up 36 0", "down 123 0",
                                       "up 123 0"}));
@@ -98,7 +95,7 @@ TEST_F(XkbKeyboardTest, ModifiersGiveShiftBitsAndShapeTheText) {
   Tap(KEY_C);
   keyboard_.UpdateModifiers(1u << 0, 0, 0, 0);
   Tap(KEY_TAB);  // Shift+Tab: its own keysym, the same key
-  EXPECT_EQ(Taken(), (std::vector<std::string>{"down 38 1", "up 38 1", "press 65", "down 9 1",
+  EXPECT_EQ(Taken(), (std::vector<std::string>{"down 38 1", "up 38 1", "text 65", "down 9 1",
                                                "up 9 1"}));
 }
 
@@ -109,8 +106,8 @@ TEST_F(XkbKeyboardTest, AHeldKeyRepeatsAfterTheDelayAtTheRateUntilReleased) {
   keyboard_.Repeat(start_ + 599ms);
   EXPECT_TRUE(Taken().empty());
   keyboard_.Repeat(start_ + 600ms + 80ms);  // the first repeat and two more, 40 ms apart
-  EXPECT_EQ(Taken(), (std::vector<std::string>{"down 32 0", "press 32", "down 32 0", "press 32",
-                                               "down 32 0", "press 32"}));
+  EXPECT_EQ(Taken(), (std::vector<std::string>{"down 32 0", "text 32", "down 32 0", "text 32",
+                                               "down 32 0", "text 32"}));
   EXPECT_EQ(keyboard_.NextRepeat(), start_ + 600ms + 120ms);
   keyboard_.Release(KEY_SPACE);
   EXPECT_EQ(keyboard_.NextRepeat(), std::nullopt);

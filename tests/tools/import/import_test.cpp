@@ -24,7 +24,7 @@ namespace marionette::testing {
 namespace {
 
 constexpr double kTolerance = 2e-3;  // of the figure's height
-constexpr double kMetres = tool::kDefaultMetresPerUnit;
+constexpr double kMetres = tool::gltf::kDefaultMetresPerUnit;
 
 glm::dquat Turn(double degrees, const glm::dvec3& axis) {
   return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));

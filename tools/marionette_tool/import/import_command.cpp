@@ -93,15 +93,10 @@ void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings
 }
 
 int RunImport(const ImportOptions& options) {
-  try {
-    std::vector<std::string> warnings;
-    ImportFile(options, warnings);
-    for (const std::string& warning : warnings) std::fprintf(stderr, "marionette-tool: warning: %s\n", warning.c_str());
-    return 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
-    return 1;
-  }
+  std::vector<std::string> warnings;
+  ImportFile(options, warnings);
+  for (const std::string& warning : warnings) std::fprintf(stderr, "marionette-tool: warning: %s\n", warning.c_str());
+  return 0;
 }
 
 }  // namespace marionette::tool

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "export_command.h"
+#include "gltf_axes.h"
 
 namespace marionette::tool {
 
@@ -12,15 +12,15 @@ struct ImportOptions {
   std::string file;  // .glb or .gltf
   std::string out;   // the folder for heros.ani and the three body pictures
   std::string play;  // the animation to make number 2; empty: the file's second (or only) one
-  double metres = kDefaultMetresPerUnit;  // the export's, so the two are inverses
+  double metres = gltf::kDefaultMetresPerUnit;
 };
 
 // Writes the files, and the warnings into `warnings`; raises FileError naming
 // the file (and the node) for what cannot be imported.
 void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings);
 
-// ImportFile, a warning a line on stderr. Returns the exit status: 1
-// with one line naming the cause and the node for what cannot be imported.
+// ImportFile, a warning a line on stderr. Returns the exit status 0; what
+// cannot be imported raises ImportFile's error.
 int RunImport(const ImportOptions& options);
 
 }  // namespace marionette::tool

@@ -6,14 +6,17 @@
 
 #include "core/checked.h"
 #include "euler_angles.h"
+#include "gltf_axes.h"
 #include "maths/mmaths.h"
-#include "model_space.h"
 #include "part_mesh.h"
 #include "render/character_transforms.h"
 #include "shell/scene.h"
 
 namespace marionette::tool::import {
 namespace {
+
+using gltf::ModelTurn;
+using gltf::ModelVector;
 
 D3DVECTOR Vector(const glm::dvec3& v) { return {core::ToFloat(v.x), core::ToFloat(v.y), core::ToFloat(v.z)}; }
 

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "core/checked.h"
-#include "model_space.h"
+#include "gltf_axes.h"
 
 namespace marionette::tool::import {
 namespace {
+
+using gltf::ModelVector;
 
 D3DCOLOR Colour(const glm::dvec3& rgb) {
   auto level = [](double channel) { return static_cast<D3DCOLOR>(std::lround(255 * std::clamp(channel, 0.0, 1.0))); };

@@ -1,9 +1,9 @@
 #include "view/view_command.h"
 
 #include <charconv>
-#include <cstdio>
 #include <memory>
 
+#include "core/errors.h"
 #include "graphics/display_objects.h"
 #include "platform/surface_size.h"
 #include "platform/window/executable_folder.h"
@@ -34,7 +34,10 @@ std::optional<DisplaySize> ParseWindowSize(std::string_view text) {
 }
 
 int RunView(ViewerOptions options) {
-  int status = 0;
+  // Released on every way out, after the window.
+  const struct DisplayRelease {
+    ~DisplayRelease() { ReleaseDisplayObjects(); }
+  } release;
   try {
     ResetProgramState();
     if (options.file.empty()) options.file = platform::ExecutableFolder() + "/" + kCharacterFile;
@@ -45,16 +48,11 @@ int RunView(ViewerOptions options) {
                                                    .width = options.size.width,
                                                    .height = options.size.height});
     Viewer viewer(*window, options);
-    status = viewer.Run();
+    return viewer.Run();
   } catch (const ProgramEnd& end) {
-    if (end.status != 0) std::fprintf(stderr, "marionette-tool: %s\n", end.message.c_str());
-    status = end.status;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
-    status = 1;
+    if (end.status != 0) throw core::Error(end.message);
+    return 0;
   }
-  ReleaseDisplayObjects();
-  return status;
 }
 
 }  // namespace marionette::tool

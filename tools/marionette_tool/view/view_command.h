@@ -11,7 +11,7 @@ std::optional<DisplaySize> ParseWindowSize(std::string_view text);
 
 // Opens a normal, resizable window of the options' size and runs the viewer
 // in it. FILE defaults to the demo's character in the tool's folder. Returns
-// the exit status: 0 when closed, 1 after one line on stderr.
+// 0 when closed; an error that ends the viewer goes on up.
 int RunView(ViewerOptions options);
 
 }  // namespace marionette::tool

@@ -70,22 +70,17 @@ int RunExport(const ExportOptions& options) {
     for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
-  try {
-    ResetProgramState();
-    LoadModel(options.file, kCharacterSlot);
-    gltf::RequireNodeTree(Models[kCharacterSlot]);
-    for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(kCharacterSlot, mesh);
-    gltf::Content content;
-    content.model = &Models[kCharacterSlot];
-    content.metres = options.metres;
-    LoadPictures(options, content);
-    BakeClips(options, content);
-    WriteGlb(gltf::BuildDocument(content), options.out);
-    return 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "marionette-tool: %s\n", error.what());
-    return 1;
-  }
+  ResetProgramState();
+  LoadModel(options.file, kCharacterSlot);
+  gltf::RequireNodeTree(Models[kCharacterSlot]);
+  for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(kCharacterSlot, mesh);
+  gltf::Content content;
+  content.model = &Models[kCharacterSlot];
+  content.metres = options.metres;
+  LoadPictures(options, content);
+  BakeClips(options, content);
+  WriteGlb(gltf::BuildDocument(content), options.out);
+  return 0;
 }
 
 }  // namespace marionette::tool

@@ -3,11 +3,9 @@
 #include <optional>
 #include <string>
 
-namespace marionette::tool {
+#include "gltf_axes.h"
 
-// Metres per model unit by default: our character, 300 units from sole to
-// crown, stands 1.8 m tall.
-inline constexpr double kDefaultMetresPerUnit = 0.006;
+namespace marionette::tool {
 
 struct ExportOptions {
   std::string file;
@@ -15,14 +13,14 @@ struct ExportOptions {
   std::string dir;                  // the body pictures; empty: the file's folder
   std::optional<std::int16_t> anim;  // none: every animation of the file
   float step = 1;                   // animation frames per sample
-  double metres = kDefaultMetresPerUnit;
+  double metres = gltf::kDefaultMetresPerUnit;
   bool pictures = true;
 };
 
 // Writes the character file as one binary glTF (.glb): the figure as the
 // program draws it and each animation baked as the program plays it.
-// A file `check` finds problems in is refused with check's lines on stderr.
-// Returns the exit status.
+// A file `check` finds problems in is refused with check's lines on stderr
+// and exit status 1; otherwise returns 0 or raises the error met.
 int RunExport(const ExportOptions& options);
 
 }  // namespace marionette::tool
