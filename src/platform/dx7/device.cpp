@@ -40,7 +40,7 @@ Direct3DDevice7::Direct3DDevice7(std::string guid, std::shared_ptr<DirectDrawSur
       world_(platform::IdentityMatrix()),
       view_(platform::IdentityMatrix()),
       projection_(platform::IdentityMatrix()),
-      drawer_(platform::raster::ThreadsFromEnvironment()) {
+      drawer_(platform::ThreadsFromEnvironment()) {
   SetRenderTarget(std::move(target));
   states_.z_enable = target_->DepthBuffer() ? D3DZB_TRUE : D3DZB_FALSE;
   viewport_ = {0, 0, std::uint32_t(target_->Width()), std::uint32_t(target_->Height()), 0.0f, 1.0f};

@@ -5,8 +5,9 @@
 namespace platform::raster {
 
 BandedFrame::BandedFrame(int threads)
-    : pool_(threads),
+    : pool_(SharedWorkerPool(threads)),
       drawers_(static_cast<std::size_t>(threads)),
+      own_bands_(static_cast<std::size_t>(threads)),
       draws_(kDrawCapacity),
       clears_(kClearCapacity),
       triangles_(kTriangleCapacity),
@@ -77,16 +78,24 @@ void BandedFrame::FinishKeepingDraw() {
 
 void BandedFrame::Finish() {
   if (pending_) {
-    next_band_.store(0, std::memory_order_relaxed);
-    auto job = [this](int thread) {
+    // Band b is thread b mod n's, frame after frame, so that each thread
+    // finds its rows in its own cache; a thread done with its own takes
+    // those that other threads (kept from running, say) have not begun.
+    const int threads = pool_->Threads();
+    for (OwnBands& own : own_bands_) own.taken.store(0, std::memory_order_relaxed);
+    auto job = [this, threads](int thread) {
       PrimitiveDrawer& drawer = drawers_[static_cast<std::size_t>(thread)].drawer;
-      for (int band = next_band_.fetch_add(1, std::memory_order_relaxed); band < band_count_;
-           band = next_band_.fetch_add(1, std::memory_order_relaxed)) {
-        DrawBand(band, drawer);
+      for (int i = 0; i < threads; ++i) {
+        const int owner = (thread + i) % threads;
+        std::atomic<int>& taken = own_bands_[static_cast<std::size_t>(owner)].taken;
+        for (int band = owner + threads * taken.fetch_add(1, std::memory_order_relaxed); band < band_count_;
+             band = owner + threads * taken.fetch_add(1, std::memory_order_relaxed)) {
+          DrawBand(band, drawer);
+        }
       }
     };
     try {
-      pool_.Run(job);
+      pool_->Run(job);
     } catch (...) {
       Forget();
       throw;

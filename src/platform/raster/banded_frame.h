@@ -2,8 +2,8 @@
 // A frame drawn by bands on several threads. The target's rows are cut into
 // bands of kBandRows; clears and set-up primitives are kept in the order they
 // come, each listed in every band it may touch. Finish has each band drawn
-// wholly by one thread, whichever takes it first, with the band's list in
-// that order through a PrimitiveDrawer whose scissor is cut to the band.
+// wholly by one thread, with the band's list in that order, through a
+// PrimitiveDrawer whose scissor is cut to the band.
 // A row is never split between bands, so every span starts where, and with
 // the values that, one thread would give it: the pictures are the same,
 // pixel for pixel, on any number of threads.
@@ -14,16 +14,14 @@
 
 #include "platform/raster/clear.h"
 #include "platform/raster/primitive_drawer.h"
-#include "platform/raster/worker_pool.h"
+#include "platform/threads/worker_pool.h"
 
 namespace platform::raster {
 
 class BandedFrame final : public PrimitiveSink {
  public:
-  static constexpr int kBandRows = 16;
-
-  // Starts the pool of `threads` threads; all memory but the bands' lists
-  // is taken here, those when the target's height first needs them.
+  // Takes the shared pool of `threads` threads; all memory but the bands'
+  // lists is taken here, those when the target's height first needs them.
   explicit BandedFrame(int threads);
 
   // What comes next is drawn into `target`; what is kept for another target
@@ -66,6 +64,10 @@ class BandedFrame final : public PrimitiveSink {
   struct alignas(64) BandDrawer {
     PrimitiveDrawer drawer;
   };
+  // A thread's own bands, thread, thread + n, ...: how many have been taken.
+  struct alignas(64) OwnBands {
+    std::atomic<int> taken{0};
+  };
 
   void Add(std::uint32_t entry, Rows rows);
   // Finishes in the middle of a draw, which goes on.
@@ -74,8 +76,9 @@ class BandedFrame final : public PrimitiveSink {
   void DrawBand(int band, PrimitiveDrawer& drawer) const;
   static bool SameTarget(const Target& a, const Target& b);
 
-  WorkerPool pool_;
+  std::shared_ptr<WorkerPool> pool_;
   std::vector<BandDrawer> drawers_;  // one per thread
+  std::vector<OwnBands> own_bands_;  // one per thread
   std::vector<DrawRecord> draws_;
   std::vector<ClearArea> clears_;
   std::vector<TriangleRecord> triangles_;
@@ -88,7 +91,6 @@ class BandedFrame final : public PrimitiveSink {
   std::unique_ptr<std::uint32_t[]> lists_;
   std::vector<int> list_sizes_;
   bool pending_ = false;
-  std::atomic<int> next_band_{0};
 };
 
 }  // namespace platform::raster

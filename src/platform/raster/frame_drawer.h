@@ -10,24 +10,14 @@
 #include "platform/raster/clear.h"
 #include "platform/raster/front_end.h"
 #include "platform/raster/primitive_drawer.h"
+#include "platform/threads/thread_choice.h"
 
 namespace platform::raster {
 
-// How many threads draw, and from which target size on.
-struct ThreadChoice {
-  int threads = 1;                   // 1: everything at once, in the calling thread
-  std::int64_t threaded_pixels = 0;  // smaller targets are drawn at once all the same
-};
-
-// MARIONETTE_THREADS when set (a whole number from 1 to kMaxThreads; then
-// on targets of every size), else one thread per processor this process may
-// run on, on targets where threads pay. Throws a PlatformError for any other
-// value of the variable.
-ThreadChoice ThreadsFromEnvironment();
-inline constexpr int kMaxThreads = 256;
-
 class FrameDrawer {
  public:
+  // Targets of at least choice.threaded_pixels pixels drawn by bands on
+  // choice.threads threads, when more than one.
   explicit FrameDrawer(ThreadChoice choice);
 
   void Clear(const Target& target, const ClearArea& area);

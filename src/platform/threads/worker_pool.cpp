@@ -1,6 +1,8 @@
-#include "platform/raster/worker_pool.h"
+#include "platform/threads/worker_pool.h"
 
-namespace platform::raster {
+#include <mutex>
+
+namespace platform {
 
 WorkerPool::WorkerPool(int threads) : errors_(static_cast<std::size_t>(threads)) {
   threads_.reserve(static_cast<std::size_t>(threads - 1));
@@ -53,4 +55,16 @@ void WorkerPool::Call(int thread) {
   }
 }
 
-}  // namespace platform::raster
+std::shared_ptr<WorkerPool> SharedWorkerPool(int threads) {
+  static std::mutex guard;
+  static std::weak_ptr<WorkerPool> shared;
+  const std::lock_guard<std::mutex> lock(guard);
+  std::shared_ptr<WorkerPool> pool = shared.lock();
+  if (!pool || pool->Threads() != threads) {
+    pool = std::make_shared<WorkerPool>(threads);
+    shared = pool;
+  }
+  return pool;
+}
+
+}  // namespace platform

@@ -5,10 +5,11 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <vector>
 
-namespace platform::raster {
+namespace platform {
 
 class WorkerPool {
  public:
@@ -43,4 +44,14 @@ class WorkerPool {
   std::atomic<int> running_{0};               // pool threads still in the current job
 };
 
-}  // namespace platform::raster
+// Picture rows go to threads in bands of this many: band b to thread b mod n.
+// The device draws them so and the window presents them so, on the same
+// pool, so that each thread finds the rows it presents in its own cache.
+inline constexpr int kBandRows = 16;
+
+// The pool of `threads` threads that whoever asks for that many shares,
+// started at the first call, stopped when the last holder lets go. Only one
+// thread may run jobs on it at a time (the program's one thread does).
+std::shared_ptr<WorkerPool> SharedWorkerPool(int threads);
+
+}  // namespace platform
