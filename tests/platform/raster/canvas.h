@@ -29,7 +29,7 @@ inline Record World(float x, float y, float z, std::uint32_t colour = 0xFFFFFFFF
 struct Canvas {
   int width, height;
   std::vector<std::uint16_t> colour, depth;
-  FrameDrawer drawer{ThreadsFromEnvironment()};
+  FrameDrawer drawer{platform::ThreadsFromEnvironment()};
 
   Canvas(int w, int h)
       : width(w), height(h), colour(std::size_t(w) * h, 0), depth(std::size_t(w) * h, 0xFFFF) {}
