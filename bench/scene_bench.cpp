@@ -133,7 +133,7 @@ int Run(const Options& options) {
   for (const DisplaySize size : kViewerSizes) {
     tables.push_back(Measure(AtViewerSize(scene, size), thread_counts, options));
   }
-  // Last: the viewer loads the character anew, which the scenes point into.
+  // Last: the viewer makes the program's display objects anew.
   for (std::size_t size = 0; size < std::size(kViewerSizes); ++size) {
     for (OurFigures& ours : tables[size + 1].ours) {
       DrawOnThreads(ours.threads);

@@ -51,7 +51,7 @@ std::vector<ScenePart> BodyParts(const D3DVECTOR& position, float angle) {
   return parts;
 }
 
-std::vector<D3DLVERTEX> SkeletonLineList() {
+std::vector<D3DLVERTEX> DemoSkeletonLines() {
   BuildSkeletonLines();
   const std::int16_t vertex_count = core::ToInt16(2 * std::int64_t{SkeletonLineCount});
   const D3DLVERTEX* first = SkeletonLines.Range(2, vertex_count);
@@ -78,7 +78,7 @@ SceneFrame PrepareScene(const std::string& folder, int frame) {
   scene.title_texture = LoadTitleTexture();
   scene.parts = BodyParts(scene.position, scene.angle);
   scene.skeleton_world = SkeletonWorldMatrix(scene.position, scene.angle);
-  scene.skeleton_lines = SkeletonLineList();
+  scene.skeleton_lines = DemoSkeletonLines();
   return scene;
 }
 

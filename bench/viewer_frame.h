@@ -11,7 +11,7 @@ namespace marionette {
 
 // Opens the viewer on the character file in `folder` at `size`, paused, and
 // times frames that each step one animation frame on and draw everything.
-// Replaces the program's display objects and model slot 1.
+// Replaces the program's display objects.
 FrameTimes MedianViewerFrameTimes(const std::string& folder, DisplaySize size, SampleCounts counts);
 
 }  // namespace marionette

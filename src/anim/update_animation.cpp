@@ -138,10 +138,8 @@ void PoseBone(PlaybackState& state, const ModelRecord& model, const Animation& a
 
 }  // namespace
 
-void UpdateAnimation(std::int16_t model_slot, std::int16_t slot, float step,
+void UpdateAnimation(const ModelRecord& model, PlaybackState& state, float step,
                      std::optional<std::int16_t> anim) {
-  const ModelRecord& model = Models[model_slot];
-  PlaybackState& state = PlayStates[slot];
   const std::int16_t anim_number = anim.value_or(state.Anim);
   state.Time = core::ToFloat(double{state.Time} + step);
   const Animation& animation = model.Anims[anim_number];
@@ -157,6 +155,16 @@ void UpdateAnimation(std::int16_t model_slot, std::int16_t slot, float step,
   for (const std::int16_t bone : core::Numbers16(1, bone_count)) {
     PoseBone(state, model, animation, bone, memo);
   }
+}
+
+void UpdateAnimation(Character& character, float step) {
+  UpdateAnimation(character.model, character.state, step);
+}
+
+void UpdateAnimation(std::int16_t model_slot, std::int16_t slot, float step,
+                     std::optional<std::int16_t> anim) {
+  const ModelRecord& model = Models[model_slot];
+  UpdateAnimation(model, PlayStates[slot], step, anim);
 }
 
 }  // namespace marionette

@@ -7,8 +7,8 @@
 
 namespace marionette {
 
-void SplitTexCoords(std::int16_t model, std::int16_t mesh, std::optional<double> count) {
-  auto& vertices = Models[model].Meshes[mesh].Vertices;
+void SplitTexCoords(ModelRecord& model, std::int16_t mesh, std::optional<double> count) {
+  auto& vertices = model.Meshes[mesh].Vertices;
   const auto upper_bound = static_cast<double>(vertices.UpperBound());
   const double split = count.value_or(upper_bound / 2);
   for (double i = 1; i <= split; ++i) {
@@ -21,6 +21,10 @@ void SplitTexCoords(std::int16_t model, std::int16_t mesh, std::optional<double>
     D3DLVERTEX& v = vertices[static_cast<std::int64_t>(i)];
     v.tu = core::ToFloat(v.tu / 2.0 + 0.5);
   }
+}
+
+void SplitTexCoords(std::int16_t model, std::int16_t mesh, std::optional<double> count) {
+  SplitTexCoords(Models[model], mesh, count);
 }
 
 }  // namespace marionette

@@ -26,14 +26,8 @@ const Track* FindTrack(const ModelRecord& model, std::int16_t anim, std::int16_t
   return tracks.Contains(bone) ? &tracks[bone] : nullptr;
 }
 
-}  // namespace
-
-void StartAnimation(std::int16_t model, std::int16_t slot, std::int16_t anim,
-                    std::int16_t start_time) {
-  PlaybackState& state = PlayStates[slot];
-  state.Anim = anim;
-  state.Time = static_cast<float>(start_time);
-  const ModelRecord& record = Models[state.Model];
+// The pose list and the key counts of the start.
+void ReadyPose(const ModelRecord& record, PlaybackState& state, std::int16_t anim) {
   const std::int16_t bone_count = record.BoneCount;
   state.Pose.RedimBounds(0, bone_count);
   state.BoneFlags.RedimBounds(0, bone_count);
@@ -47,6 +41,34 @@ void StartAnimation(std::int16_t model, std::int16_t slot, std::int16_t anim,
     if (entry.KeyCountA != 0) entry.KeyA = 1;
     if (entry.RotKeyCount != 0) entry.RotKey = 1;
   }
+}
+
+}  // namespace
+
+void ReadyAnimation(const ModelRecord& model, PlaybackState& state, std::int16_t anim,
+                    std::int16_t start_time) {
+  state.Anim = anim;
+  state.Time = static_cast<float>(start_time);
+  ReadyPose(model, state, anim);
+}
+
+void StartAnimation(const ModelRecord& model, PlaybackState& state, std::int16_t anim,
+                    std::int16_t start_time) {
+  ReadyAnimation(model, state, anim, start_time);
+  UpdateAnimation(model, state, 0.0f);
+}
+
+void StartAnimation(Character& character, std::int16_t anim, std::int16_t start_time) {
+  StartAnimation(character.model, character.state, anim, start_time);
+}
+
+void StartAnimation(std::int16_t model, std::int16_t slot, std::int16_t anim,
+                    std::int16_t start_time) {
+  PlaybackState& state = PlayStates[slot];
+  // Set before the lookup of the state's model slot, which may fail.
+  state.Anim = anim;
+  state.Time = static_cast<float>(start_time);
+  ReadyPose(Models[state.Model], state, anim);
   UpdateAnimation(model, slot, 0.0f);
 }
 

@@ -28,10 +28,8 @@ void DrawMesh(const MeshRecord& mesh) {
                                whole.vertex_count, whole.indices, whole.index_count, 0);
 }
 
-void DrawBodyParts(std::int16_t model_slot, std::int16_t slot, const D3DVECTOR& position,
+void DrawBodyParts(const ModelRecord& model, const PlaybackState& state, const D3DVECTOR& position,
                    float angle) {
-  const ModelRecord& model = Models[model_slot];
-  const PlaybackState& state = PlayStates[slot];
   const std::int16_t bone_count = model.BoneCount;
   for (const std::int16_t number : core::Numbers16(1, bone_count)) {
     const SkeletonBone& bone = model.Bones[number];
@@ -43,19 +41,34 @@ void DrawBodyParts(std::int16_t model_slot, std::int16_t slot, const D3DVECTOR& 
 }
 
 // The lines keep whatever texture was set last, sampled at (0, 0).
-void DrawSkeleton(const D3DVECTOR& position, float angle) {
+void DrawSkeleton(const core::IndexedList<D3DLVERTEX>& lines, std::int16_t line_count,
+                  const D3DVECTOR& position, float angle) {
   Device->SetTransform(D3DTRANSFORMSTATE_WORLD, SkeletonWorldMatrix(position, angle));
-  const std::int16_t vertex_count = core::ToInt16(2 * std::int64_t{SkeletonLineCount});
-  Device->DrawPrimitive(D3DPT_LINELIST, D3DFVF_LVERTEX, SkeletonLines.Range(2, vertex_count),
-                        vertex_count, 0);
+  const std::int16_t vertex_count = core::ToInt16(2 * std::int64_t{line_count});
+  Device->DrawPrimitive(D3DPT_LINELIST, D3DFVF_LVERTEX, lines.Range(2, vertex_count), vertex_count,
+                        0);
 }
 
 }  // namespace
 
+void DrawCharacter(const ModelRecord& model, const PlaybackState& state, std::int16_t render_mode,
+                   const D3DVECTOR& position, float angle, core::IndexedList<D3DLVERTEX>& lines,
+                   std::int16_t& line_count) {
+  BuildSkeletonLines(model, state, lines, line_count);
+  if (render_mode != 2) DrawBodyParts(model, state, position, angle);
+  if (render_mode == 1 || render_mode == 2) DrawSkeleton(lines, line_count, position, angle);
+}
+
+void DrawCharacter(const Character& character, const D3DVECTOR& position, float angle,
+                   SkeletonLineList& lines) {
+  DrawCharacter(character.model, character.state, character.render_mode, position, angle,
+                lines.lines, lines.count);
+}
+
 void DrawCharacter(std::int16_t model, const D3DVECTOR& position, float angle, std::int16_t slot) {
-  BuildSkeletonLines();
-  if (RenderMode != 2) DrawBodyParts(model, slot, position, angle);
-  if (RenderMode == 1 || RenderMode == 2) DrawSkeleton(position, angle);
+  const ModelRecord& record = Models[model];
+  DrawCharacter(record, PlayStates[slot], RenderMode, position, angle, SkeletonLines,
+                SkeletonLineCount);
 }
 
 }  // namespace marionette

@@ -10,13 +10,8 @@
 
 namespace marionette {
 
-namespace {
-
-constexpr std::size_t kSkeletonLineElements = 31;
 static_assert(2 * kMaxSkeletonLines + 1 < kSkeletonLineElements &&
               2 * (kMaxSkeletonLines + 1) + 1 >= kSkeletonLineElements);
-
-}  // namespace
 
 core::IndexedList<D3DLVERTEX> SkeletonLines(0, kSkeletonLineElements);
 std::int16_t SkeletonLineCount = 0;
@@ -39,19 +34,27 @@ D3DLVERTEX JointVertex(const PoseEntry& entry) {
 
 }  // namespace
 
-void BuildSkeletonLines() {
-  const ModelRecord& model = Models[1];
-  const PlaybackState& state = PlayStates[1];
-  SkeletonLineCount = 0;
+void BuildSkeletonLines(const ModelRecord& model, const PlaybackState& state,
+                        core::IndexedList<D3DLVERTEX>& lines, std::int16_t& count) {
+  count = 0;
   const std::int16_t bone_count = model.BoneCount;
   for (const std::int16_t bone : core::Numbers16(1, bone_count)) {
     const std::int16_t parent = model.Bones[bone].Parent;
     if (parent == 0) continue;
-    SkeletonLineCount = core::Add16(SkeletonLineCount, 1);
-    const std::int64_t k = SkeletonLineCount;
-    SkeletonLines[2 * k] = JointVertex(state.Pose[bone]);
-    SkeletonLines[2 * k + 1] = JointVertex(state.Pose[parent]);
+    count = core::Add16(count, 1);
+    const std::int64_t k = count;
+    lines[2 * k] = JointVertex(state.Pose[bone]);
+    lines[2 * k + 1] = JointVertex(state.Pose[parent]);
   }
+}
+
+void BuildSkeletonLines(const Character& character, SkeletonLineList& list) {
+  BuildSkeletonLines(character.model, character.state, list.lines, list.count);
+}
+
+void BuildSkeletonLines() {
+  const ModelRecord& model = Models[1];
+  BuildSkeletonLines(model, PlayStates[1], SkeletonLines, SkeletonLineCount);
 }
 
 }  // namespace marionette

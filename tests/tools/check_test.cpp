@@ -10,6 +10,7 @@
 #include "model_fixtures.h"
 #include "program_run.h"
 #include "run_tool.h"
+#include "temp_folder.h"
 
 namespace marionette {
 namespace {
@@ -133,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckCommand, ExitStatusTellsWhetherThereAreProblems) {
-  const auto dir = std::filesystem::temp_directory_path();
-  const auto good = (dir / "marionette-check-good.ani").string();
-  const auto bad = (dir / "marionette-check-bad.ani").string();
+  const testing::TempFolder folder;  // its own: the shuffled run of this binary runs beside this one
+  const auto good = folder / "good.ani";
+  const auto bad = folder / "bad.ani";
   WriteModelFile(UsableModel(), good);
   auto bytes = SerializeModel(UsableModel());
   bytes.resize(bytes.size() / 2);
@@ -148,8 +149,6 @@ TEST(CheckCommand, ExitStatusTellsWhetherThereAreProblems) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("byte "), std::string::npos) << run.output;
   EXPECT_EQ(testing::RunTool(MARIONETTE_TOOL, {"info", good}).status, 0);
-  std::filesystem::remove(good);
-  std::filesystem::remove(bad);
 }
 
 }  // namespace

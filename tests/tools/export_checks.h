@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <tuple>
 
 #include "anim/update_animation.h"
@@ -22,6 +21,7 @@
 #include "render/character_transforms.h"
 #include "render/draw_character.h"
 #include "run_tool.h"
+#include "temp_folder.h"
 #include "shell/scene.h"
 #include "shell/start_run.h"
 
@@ -30,9 +30,6 @@ namespace marionette::testing {
 inline const std::string kBinDir = MARIONETTE_BIN_DIR;
 inline constexpr D3DVECTOR kOrigin{0, 0, 0};
 
-inline std::string TempFile(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("marionette-export-" + name)).string();
-}
 
 inline Vec3 Transformed(const D3DMATRIX& m, const D3DVECTOR& v) {
   D3DVECTOR p;
@@ -145,13 +142,13 @@ inline Winding PartWinding(const tinygltf::Model& gltf, std::int16_t number) {
   const int node = PartNode(gltf, number);
   const tinygltf::Primitive& primitive = PartPrimitive(gltf, node);
   const std::vector<float> positions = Elements<float>(gltf, primitive.attributes.at("POSITION"));
-  const std::vector<std::uint16_t> indices = Elements<std::uint16_t>(gltf, primitive.indices);
+  const std::vector<std::uint32_t> indices = IndexElements(gltf, primitive.indices);
   const Mat4 world = NodeWorlds(gltf, 0, 0)[static_cast<std::size_t>(node)];
-  const auto corner = [&](std::uint16_t i) {
+  const auto corner = [&](std::uint32_t i) {
     return Apply(world, {positions[3u * i], positions[3u * i + 1], positions[3u * i + 2]});
   };
   Vec3 centre{};
-  for (const std::uint16_t i : indices) {
+  for (const std::uint32_t i : indices) {
     for (std::size_t k = 0; k < 3; ++k) centre[k] += corner(i)[k] / static_cast<double>(indices.size());
   }
   Winding winding;
@@ -173,29 +170,50 @@ inline Winding PartWinding(const tinygltf::Model& gltf, std::int16_t number) {
   return winding;
 }
 
-// Each part's texture coordinates and colours as drawn (after the split),
-// its triangles those the drawing hands over with two corners swapped.
-inline void ExpectPartsAsDrawn(const tinygltf::Model& gltf) {
+// The sRGB byte a viewer shows for a linear 16-bit normalized value.
+inline std::uint32_t SrgbByte(std::uint16_t linear) {
+  const double l = linear / 65535.0;
+  return static_cast<std::uint32_t>(std::lround(255 * (l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055)));
+}
+
+// The colour a viewer gives glTF vertex `v`, as the program's ARGB bytes.
+inline std::uint32_t ShownColour(const std::vector<std::uint16_t>& rgba, std::uint32_t v) {
+  const std::uint16_t* c = &rgba[4 * std::size_t{v}];
+  return SrgbByte(c[0]) << 16 | SrgbByte(c[1]) << 8 | SrgbByte(c[2]) | std::uint32_t{c[3] / 257u} << 24;
+}
+
+// Each part's vertices, first the drawn ones in order (after the split); its
+// triangles those the drawing hands over with two corners swapped, every
+// corner at its drawn vertex's place and texture coordinates and, read as
+// sRGB, in the colour the device shades the triangle with: its first vertex's.
+inline void ExpectPartsAsDrawn(const tinygltf::Model& gltf, double metres) {
   const ModelRecord& model = Models[kCharacterSlot];
   for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     const MeshHandOver drawn = HandOver(model.Meshes[model.Bones[number].MeshIndex]);
     const tinygltf::Primitive& primitive = PartPrimitive(gltf, PartNode(gltf, number));
+    const auto positions = Elements<float>(gltf, primitive.attributes.at("POSITION"));
     const auto tex = Elements<float>(gltf, primitive.attributes.at("TEXCOORD_0"));
-    const auto colours = Elements<std::uint8_t>(gltf, primitive.attributes.at("COLOR_0"));
-    const auto indices = Elements<std::uint16_t>(gltf, primitive.indices);
-    ASSERT_EQ(tex.size(), 2u * static_cast<std::size_t>(drawn.vertex_count));
+    const auto colours = Elements<std::uint16_t>(gltf, primitive.attributes.at("COLOR_0"));
+    const auto indices = IndexElements(gltf, primitive.indices);
+    ASSERT_GE(tex.size(), 2u * static_cast<std::size_t>(drawn.vertex_count));
+    ASSERT_EQ(colours.size(), 2 * tex.size());
+    ASSERT_EQ(positions.size() * 2, 3 * tex.size());
+    const auto same_vertex = [&](std::uint32_t g, const D3DLVERTEX& vertex) {
+      const Vec3 p = tool::gltf::ToGltf(D3DVECTOR{vertex.x, vertex.y, vertex.z}, metres);
+      return tex[2 * g] == vertex.tu && tex[2 * g + 1] == vertex.tv && positions[3 * g] == static_cast<float>(p[0]) &&
+             positions[3 * g + 1] == static_cast<float>(p[1]) && positions[3 * g + 2] == static_cast<float>(p[2]);
+    };
     for (std::int32_t v = 0; v < drawn.vertex_count; ++v) {
-      const auto at = static_cast<std::size_t>(v);
-      EXPECT_EQ(tex[2 * at], drawn.vertices[v].tu) << "bone " << number << ", vertex " << v;
-      EXPECT_EQ(tex[2 * at + 1], drawn.vertices[v].tv);
-      EXPECT_EQ(colours[4 * at] << 16 | colours[4 * at + 1] << 8 | colours[4 * at + 2] |
-                    std::uint32_t{colours[4 * at + 3]} << 24,
-                drawn.vertices[v].color);
+      EXPECT_TRUE(same_vertex(static_cast<std::uint32_t>(v), drawn.vertices[v])) << "bone " << number << ", vertex " << v;
     }
     ASSERT_EQ(indices.size(), static_cast<std::size_t>(drawn.index_count));
     for (std::size_t i = 0; i < indices.size(); ++i) {
       const std::size_t triangle = i / 3 * 3;
-      EXPECT_EQ(indices[i], drawn.indices[triangle + tool::gltf::kCornerOrder[i % 3]]);
+      const D3DLVERTEX& vertex = drawn.vertices[drawn.indices[triangle + tool::gltf::kCornerOrder[i % 3]]];
+      ASSERT_LT(indices[i], tex.size() / 2);
+      EXPECT_TRUE(same_vertex(indices[i], vertex)) << "bone " << number << ", index element " << i;
+      EXPECT_EQ(ShownColour(colours, indices[i]), drawn.vertices[drawn.indices[triangle]].color)
+          << "bone " << number << ", triangle " << i / 3 << ", corner " << i % 3;
     }
   }
 }

@@ -26,11 +26,9 @@ struct RefusalCase {
 class ExportRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ExportRefuses, WithWordsThatSayWhy) {
-  const std::string folder = TempFile(std::string(GetParam().name));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::string file = folder + "/" + kCharacterFile;
-  const std::string glb = folder + "/out.glb";
+  const TempFolder folder;
+  const std::string file = folder / kCharacterFile;
+  const std::string glb = folder / "out.glb";
   std::vector<std::string> args = {"export", file, "--out", glb};
   for (const auto& arg : GetParam().make(file)) args.push_back(arg);
   const auto run = testing::RunTool(MARIONETTE_TOOL, args);

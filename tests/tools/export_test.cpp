@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "check_command.h"
 #include "export_checks.h"
@@ -27,15 +30,16 @@ struct FixtureCase {
 class ExportedFixture : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(ExportedFixture, MovesAsTheProgramPlacesItAndValidates) {
-  const std::string file = TempFile(std::string(GetParam().name) + ".ani");
-  const std::string glb = TempFile(std::string(GetParam().name) + ".glb");
+  const TempFolder folder;
+  const std::string file = folder / (std::string(GetParam().name) + ".ani");
+  const std::string glb = folder / (std::string(GetParam().name) + ".glb");
   WriteModelFile(GetParam().make(), file);
   ASSERT_EQ(tool::FileProblems(file), std::vector<std::string>{});
   ASSERT_EQ(Export({"export", file, "--out", glb, "--dir", kBinDir}), 0);
   const tinygltf::Model gltf = testing::ReadGlb(glb);
   ASSERT_EQ(gltf.animations.size(), 3u);
   ExpectPosesMatch(file, gltf, tool::gltf::kDefaultMetresPerUnit);
-  ExpectPartsAsDrawn(gltf);
+  ExpectPartsAsDrawn(gltf, tool::gltf::kDefaultMetresPerUnit);
   ExpectJointNodes(gltf);
   ExpectPicturesDecode(gltf, kBinDir);
   for (const std::int16_t number : core::Numbers16(1, Models[kCharacterSlot].BoneCount)) {
@@ -95,25 +99,43 @@ INSTANTIATE_TEST_SUITE_P(
                             {{1, {0, 0, 0}}, {2, {1, 2, 3}}, {9, {20, -35, 15}}, {17, {-10, 25, -30}}, {22, {0, 0, 0}}});
                       });
                     }},
-        FixtureCase{"untextured_bones_past_12", [] { return fixtures::BoxFigure(14); }}),
+        FixtureCase{"untextured_bones_past_12", [] { return fixtures::BoxFigure(14); }},
+        FixtureCase{"indices_past_16_bits",  // the box's corners, unshared, land past vertex 65535
+                    [] {
+                      return Changed(1, [](ModelRecord& m) {
+                        MeshRecord& mesh = m.Meshes[1];
+                        const MeshRecord box = mesh;
+                        mesh.Vertices.Redim(0, 70001);
+                        for (std::int64_t v = 0; v <= box.Vertices.UpperBound(); ++v) mesh.Vertices[v] = box.Vertices[v];
+                      });
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CharacterCase {
   const char* name;
-  const char* step;
+  std::vector<std::string> step;          // the step option, if any
+  std::map<std::string, double> seconds;  // each clip's length
 };
 
 class ExportedCharacter : public ::testing::TestWithParam<CharacterCase> {};
 
-// Our own character, at the default step and at the demo's 60 Hz step.
+// Our own character, at the default step, the demo's at 60 Hz, and at one frame a step.
 TEST_P(ExportedCharacter, MovesAsInTheDemoFacingPlusZUnmirroredOutward) {
   const std::string file = kBinDir + "/" + kCharacterFile;
-  const std::string glb = TempFile(std::string("heros-") + GetParam().name + ".glb");
-  ASSERT_EQ(Export({"export", file, "--out", glb, "--step", GetParam().step}), 0);
+  const TempFolder folder;
+  const std::string glb = folder / (std::string("heros-") + GetParam().name + ".glb");
+  std::vector<std::string> args = {"export", file, "--out", glb};
+  args.insert(args.end(), GetParam().step.begin(), GetParam().step.end());
+  ASSERT_EQ(Export(args), 0);
   const tinygltf::Model gltf = testing::ReadGlb(glb);
   const double height = ExpectPosesMatch(file, gltf, tool::gltf::kDefaultMetresPerUnit);
   EXPECT_NEAR(height, 1.8, 0.05);  // life-size
-  ExpectPartsAsDrawn(gltf);
+  ASSERT_EQ(gltf.animations.size(), GetParam().seconds.size());
+  for (const tinygltf::Animation& animation : gltf.animations) {
+    const tinygltf::Accessor& times = gltf.accessors[static_cast<std::size_t>(animation.samplers[0].input)];
+    EXPECT_NEAR(times.maxValues[0], GetParam().seconds.at(animation.name), 1e-6) << animation.name;
+  }
+  ExpectPartsAsDrawn(gltf, tool::gltf::kDefaultMetresPerUnit);
   ExpectJointNodes(gltf);
   ExpectPicturesDecode(gltf, kBinDir);
   EXPECT_EQ(gltf.images.size(), 3u);
@@ -131,10 +153,12 @@ TEST_P(ExportedCharacter, MovesAsInTheDemoFacingPlusZUnmirroredOutward) {
   // Facing: the face half of the head (vertices 1 to u/2) is in front, +Z.
   const std::vector<float> head = testing::Elements<float>(
       gltf, PartPrimitive(gltf, PartNode(gltf, 2)).attributes.at("POSITION"));
-  const std::size_t half = head.size() / 3 / 2;
+  const ModelRecord& model = Models[kCharacterSlot];
+  const auto drawn = static_cast<std::size_t>(HandOver(model.Meshes[model.Bones[2].MeshIndex]).vertex_count);
+  const std::size_t half = drawn / 2;
   double face_z = 0, back_z = 0;
   for (std::size_t v = 1; v <= half; ++v) face_z += head[3 * v + 2];
-  for (std::size_t v = half + 1; v < head.size() / 3; ++v) back_z += head[3 * v + 2];
+  for (std::size_t v = half + 1; v < drawn; ++v) back_z += head[3 * v + 2];
   EXPECT_GT(face_z / static_cast<double>(half), back_z / static_cast<double>(half) + 0.05);
   // Winding: every part encloses a positive volume, and its faces point out.
   for (const std::int16_t number : core::Numbers16(1, Models[kCharacterSlot].BoneCount)) {
@@ -152,10 +176,12 @@ TEST_P(ExportedCharacter, MovesAsInTheDemoFacingPlusZUnmirroredOutward) {
   ExpectValid(glb);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ExportedCharacter,
-                         ::testing::Values(CharacterCase{"one_frame", "1"},
-                                           CharacterCase{"demo_at_60_hz", "0.416666667"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The demo at 60 Hz cycles in 75, 147 and 41 steps of 1/60 s.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ExportedCharacter,
+    ::testing::Values(CharacterCase{"default", {}, {{"walk", 1.25}, {"idle", 2.45}, {"wave", 41 / 60.0}}},
+                      CharacterCase{"one_frame", {"--step", "1"}, {{"walk", 1.28}, {"idle", 2.48}, {"wave", 0.72}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace marionette

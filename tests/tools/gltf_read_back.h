@@ -52,6 +52,14 @@ std::vector<T> Elements(const tinygltf::Model& gltf, int accessor_index) {
   return values;
 }
 
+// The elements of an index accessor, of whichever width it has.
+inline std::vector<std::uint32_t> IndexElements(const tinygltf::Model& gltf, int accessor_index) {
+  const int width = gltf.accessors[static_cast<std::size_t>(accessor_index)].componentType;
+  if (width == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) return Elements<std::uint32_t>(gltf, accessor_index);
+  const std::vector<std::uint16_t> narrow = Elements<std::uint16_t>(gltf, accessor_index);
+  return {narrow.begin(), narrow.end()};
+}
+
 inline Mat4 Multiply(const Mat4& a, const Mat4& b) {
   Mat4 m{};
   for (int r = 0; r < 4; ++r) {

@@ -9,7 +9,6 @@
 #include "demo_steps.h"
 #include "list_bounds.h"
 #include "model/load_model.h"
-#include "model/model_records.h"
 #include "model/split_tex_coords.h"
 #include "platform/dx7/index_check.h"
 #include "playback_check.h"
@@ -17,7 +16,6 @@
 #include "render/render_settings.h"
 #include "render/skeleton_lines.h"
 #include "shell/scene.h"
-#include "shell/start_run.h"
 
 namespace marionette::tool {
 namespace {
@@ -101,16 +99,17 @@ void CheckDrawing(const ModelRecord& model, const Report& report) {
   }
 }
 
-// The program's own split of each split mesh, on model slot 1.
-void CheckSplits(const Report& report) {
+// The program's own split of each split mesh, on a copy of `model`.
+void CheckSplits(const ModelRecord& model, const Report& report) {
+  ModelRecord split = model;
   for (const std::int16_t number : kSplitMeshes) {
     const std::string where = "mesh " + std::to_string(number);
-    if (!Models[kCharacterSlot].Meshes.Contains(number)) {
+    if (!split.Meshes.Contains(number)) {
       report(where + " (split in two halves) is missing");
       continue;
     }
     try {
-      SplitTexCoords(kCharacterSlot, number);
+      SplitTexCoords(split, number);
     } catch (const core::Error& error) {
       report(where + ": the split of its texture coordinates: " + error.what());
     }
@@ -122,7 +121,7 @@ void CheckPlayback(const ModelRecord& model, const Report& report) {
     return report("animation " + std::to_string(kPlayedAnimation) + " (the one played) is missing");
   }
   for (const double frame_ms : kCheckedFrameMs) {
-    if (const auto error = FirstPlaybackError(frame_ms)) report(*error);
+    if (const auto error = FirstPlaybackError(model, frame_ms)) report(*error);
   }
 }
 
@@ -131,26 +130,23 @@ void CheckPlayback(const ModelRecord& model, const Report& report) {
 std::vector<std::string> FindProblems(const ModelRecord& model) {
   std::vector<std::string> problems;
   const Report report = [&problems](const std::string& problem) { problems.push_back(problem); };
-  Models[kCharacterSlot] = model;
   if (CheckSkeleton(model, report)) {
     CheckPlayback(model, report);
     CheckDrawing(model, report);
   }
-  CheckSplits(report);
+  CheckSplits(model, report);
   return problems;
 }
 
 std::vector<std::string> FileProblems(const std::string& file) {
   try {
-    LoadModel(file, kCharacterSlot);
-    return FindProblems(Models[kCharacterSlot]);
+    return FindProblems(ReadModelFile(file));
   } catch (const core::FileError& error) {
     return {error.what()};
   }
 }
 
 int RunCheck(const std::string& file) {
-  ResetProgramState();
   const std::vector<std::string> problems = FileProblems(file);
   for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
   if (problems.empty()) std::printf("%s: no problems\n", file.c_str());

@@ -54,8 +54,7 @@ void PrintAnimations(const ModelRecord& model) {
 }  // namespace
 
 int RunInfo(const std::string& file) {
-  LoadModel(file, 1);
-  const ModelRecord& model = Models[1];
+  const ModelRecord model = ReadModelFile(file);
   PrintMeshes(model);
   std::printf("bones: %d (list %s)\n", model.BoneCount, Bounds(model.Bones).c_str());
   PrintBoneTree(model, 0, 0);

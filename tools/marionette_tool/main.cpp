@@ -99,8 +99,8 @@ void AddExport(CLI::App& app, int& status) {
   out->add_option("--out", options.out, "the .glb file to write")->required();
   out->add_option("--dir", options.dir, "folder of the body pictures (default: the file's folder)");
   out->add_option("--anim", options.anim, "only this animation (default: every animation)");
-  out->add_option("--step", options.step, "animation frames between samples (the demo at 60 Hz: 25/60)")
-      ->capture_default_str()->check(CLI::PositiveNumber);
+  out->add_option("--step", options.step, "animation frames between samples (default 25/60, the demo's step at 60 Hz)")
+      ->check(CLI::PositiveNumber);
   out->add_option("--unit", options.metres, "metres per model unit (the default makes our character 1.8 m tall)")
       ->capture_default_str()->check(CLI::PositiveNumber);
   out->add_flag("!--no-pictures", options.pictures, "leave the pictures out: every part untextured");

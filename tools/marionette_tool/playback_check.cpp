@@ -6,7 +6,6 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "demo_steps.h"
-#include "model/model_records.h"
 #include "model/playback_state.h"
 #include "model/start_animation.h"
 #include "shell/scene.h"
@@ -14,33 +13,22 @@
 namespace marionette::tool {
 namespace {
 
-constexpr std::int16_t kReplaySlot = 0;
-
-PlaybackState FreshState() {
-  PlaybackState fresh;
-  fresh.Model = kCharacterSlot;
-  return fresh;
-}
-
 // The bone being posed when `pose` raised: `pose` run again from `before`
-// with a copy of the model in slot 0 that has only bones 1 to b, for each b
-// in turn; the first b that raises. 0 when none does.
+// on a copy of `model` that has only bones 1 to b, for each b in turn; the
+// first b that raises. 0 when none does.
 template <class Pose>
-std::int16_t FailingBone(const PlaybackState& before, Pose pose) {
-  Models[kReplaySlot] = Models[kCharacterSlot];
-  std::int16_t failing = 0;
-  for (const std::int16_t bone : core::Numbers16(1, Models[kCharacterSlot].BoneCount)) {
-    Models[kReplaySlot].BoneCount = bone;
-    PlayStates[kCharacterSlot] = before;
+std::int16_t FailingBone(const ModelRecord& model, const PlaybackState& before, Pose pose) {
+  ModelRecord replay = model;
+  for (const std::int16_t bone : core::Numbers16(1, model.BoneCount)) {
+    replay.BoneCount = bone;
+    PlaybackState state = before;
     try {
-      pose();
+      pose(replay, state);
     } catch (const core::Error&) {
-      failing = bone;
-      break;
+      return bone;
     }
   }
-  Models[kReplaySlot] = ModelRecord{};
-  return failing;
+  return 0;
 }
 
 std::string Where(std::int16_t bone) {
@@ -56,32 +44,33 @@ std::string FrameAt(double frame_ms, std::int64_t frame, float time, float step)
 
 }  // namespace
 
-std::optional<std::string> FirstPlaybackError(double frame_ms) {
+std::optional<std::string> FirstPlaybackError(const ModelRecord& model, double frame_ms) {
   const std::string where = "animation " + std::to_string(kPlayedAnimation) + ", ";
-  PlayStates[kCharacterSlot] = FreshState();
+  PlaybackState state, before;
   try {
-    StartAnimation(kCharacterSlot, kCharacterSlot, kPlayedAnimation, 0);
+    ReadyAnimation(model, state, kPlayedAnimation, 0);
+    before = state;
+    UpdateAnimation(model, state, 0.0f);
   } catch (const core::Error& error) {
-    const std::int16_t bone = FailingBone(FreshState(), [] {
-      StartAnimation(kReplaySlot, kCharacterSlot, kPlayedAnimation, 0);
+    const std::int16_t bone = FailingBone(model, before, [](const ModelRecord& m, PlaybackState& s) {
+      UpdateAnimation(m, s, 0.0f);
     });
     return where + "start" + Where(bone) + ": " + error.what();
   }
   DemoSteps steps(frame_ms);
-  PlaybackState before;
   do {
     const float step = steps.Next();
-    before = PlayStates[kCharacterSlot];
+    before = state;
     try {
-      UpdateAnimation(kCharacterSlot, kCharacterSlot, step);
+      UpdateAnimation(model, state, step);
     } catch (const core::Error& error) {
-      const std::int16_t bone = FailingBone(before, [step] {
-        UpdateAnimation(kReplaySlot, kCharacterSlot, step);
+      const std::int16_t bone = FailingBone(model, before, [step](const ModelRecord& m, PlaybackState& s) {
+        UpdateAnimation(m, s, step);
       });
       return where + FrameAt(frame_ms, steps.Frames(), before.Time, step) + Where(bone) + ": " +
              error.what();
     }
-  } while (!steps.Ends(PlayStates[kCharacterSlot]));
+  } while (!steps.Ends(state));
   return std::nullopt;
 }
 

@@ -9,8 +9,6 @@
 #include "model/load_model.h"
 #include "model/start_animation.h"
 #include "render/character_transforms.h"
-#include "shell/scene.h"
-#include "shell/start_run.h"
 
 namespace marionette::tool {
 namespace {
@@ -22,8 +20,9 @@ void AppendField(std::string& text, const char* name, const std::string& value) 
   text += value;
 }
 
-void AppendBone(std::string& text, const PoseOptions& options, std::int16_t number) {
-  const PoseEntry& entry = PlayStates[kCharacterSlot].Pose[number];
+void AppendBone(std::string& text, const PoseOptions& options, const Character& character,
+                std::int16_t number) {
+  const PoseEntry& entry = character.state.Pose[number];
   text += "{\"bone\": ";
   text += std::to_string(number);
   AppendField(text, "key_a", std::to_string(entry.KeyA));
@@ -34,7 +33,7 @@ void AppendBone(std::string& text, const PoseOptions& options, std::int16_t numb
   AppendField(text, "pos", JsonVector(entry.Pos));
   AppendField(text, "rot", JsonVector(entry.Rot));
   if (options.world_position) {
-    const D3DMATRIX world = BoneWorldMatrix(Models[kCharacterSlot].Bones[number], entry,
+    const D3DMATRIX world = BoneWorldMatrix(character.model.Bones[number], entry,
                                             *options.world_position, options.world_angle);
     AppendField(text, "world", JsonMatrix(world));
   }
@@ -43,17 +42,18 @@ void AppendBone(std::string& text, const PoseOptions& options, std::int16_t numb
 
 // The whole line is built before it is printed, so an error while building
 // it leaves no half line behind.
-std::string PoseLine(const PoseOptions& options, const std::optional<float>& step) {
-  const PlaybackState& state = PlayStates[kCharacterSlot];
+std::string PoseLine(const PoseOptions& options, const Character& character,
+                     const std::optional<float>& step) {
+  const PlaybackState& state = character.state;
   std::string text = "{\"step\": ";
   text += step ? JsonFloat(*step) : "null";
   AppendField(text, "time", JsonFloat(state.Time));
   AppendField(text, "playing", state.Playing ? "true" : "false");
   AppendField(text, "bones", "[");
-  const std::int16_t bone_count = Models[kCharacterSlot].BoneCount;
+  const std::int16_t bone_count = character.model.BoneCount;
   for (const std::int16_t bone : core::Numbers16(1, bone_count)) {
     if (bone > 1) text += ", ";
-    AppendBone(text, options, bone);
+    AppendBone(text, options, character, bone);
   }
   return text + "]}";
 }
@@ -62,13 +62,12 @@ std::string PoseLine(const PoseOptions& options, const std::optional<float>& ste
 
 int RunPose(const PoseOptions& options) {
   try {
-    ResetProgramState();
-    PlayStates[kCharacterSlot] = LoadModel(options.file, kCharacterSlot);
-    StartAnimation(kCharacterSlot, kCharacterSlot, options.anim, options.start);
-    std::puts(PoseLine(options, std::nullopt).c_str());
+    Character character = LoadCharacter(options.file);
+    StartAnimation(character, options.anim, options.start);
+    std::puts(PoseLine(options, character, std::nullopt).c_str());
     for (const float step : options.steps) {
-      UpdateAnimation(kCharacterSlot, kCharacterSlot, step);
-      std::puts(PoseLine(options, step).c_str());
+      UpdateAnimation(character, step);
+      std::puts(PoseLine(options, character, step).c_str());
     }
     return 0;
   } catch (const std::exception& error) {

@@ -85,7 +85,8 @@ double Height(const Pose& pose) {
 TEST(RoundTrip, ImportAfterExportGivesBackOurCharactersPoses) {
   const TempFolder folder;
   const std::string ours = std::string(MARIONETTE_BIN_DIR) + "/heros.ani";
-  RunOk({"export", ours, "--out", folder / "ours.glb"});
+  // One sample a frame, as the import samples: 25 a second.
+  RunOk({"export", ours, "--out", folder / "ours.glb", "--step", "1"});
   RunOk({"import", folder / "ours.glb", "--out", folder / "back"});
   for (std::int16_t anim = 1; anim <= 3; ++anim) {
     const std::map<int, Pose> before = SteadyPoses(ours, anim), after = SteadyPoses(folder / "back/heros.ani", anim);
@@ -131,7 +132,7 @@ TEST(RoundTrip, ExportAfterImportKeepsAFixturesPoses) {
   const TempFolder folder;
   fixture.Write(folder / "chain.glb");
   RunOk({"import", folder / "chain.glb", "--out", folder / "imported"});
-  RunOk({"export", folder / "imported/heros.ani", "--out", folder / "again.glb", "--anim", "2"});
+  RunOk({"export", folder / "imported/heros.ani", "--out", folder / "again.glb", "--anim", "2", "--step", "1"});
   const tinygltf::Model again = ReadGlb(folder / "again.glb");
   ASSERT_EQ(again.animations.size(), 1u);
   // The figure was lifted onto the ground; the export keeps that lift.

@@ -38,8 +38,8 @@ class ViewerPlayback : public testing::Test {
  protected:
   ViewerPlayback() {
     ResetProgramState();
-    PlayStates[kCharacterSlot] =
-        LoadModel(std::string(MARIONETTE_BIN_DIR) + "/" + kCharacterFile, kCharacterSlot);
+    PlayStates[kCharacterSlot] = LoadModel(file_, kCharacterSlot);
+    playback_.Show(LoadCharacter(file_));
   }
 
   // The demo's way: the start, then `steps` evaluations of one 60 Hz step.
@@ -50,6 +50,9 @@ class ViewerPlayback : public testing::Test {
     }
     return Bits(PlayStates[kCharacterSlot]);
   }
+
+  const std::string file_ = std::string(MARIONETTE_BIN_DIR) + "/" + kCharacterFile;
+  Playback playback_;  // its own character of the same file
 };
 
 // Scrubbing back from far ahead (past several wraps of the time) lands on
@@ -61,7 +64,7 @@ TEST_F(ViewerPlayback, ScrubbingBackGivesThePlayedPoseBitForBit) {
     for (const std::int64_t step : {0, 1, 63, 64, 65, 200, 777, 1500}) {
       played.push_back(PlayedBits(anim, step));
     }
-    Playback playback;
+    Playback& playback = playback_;
     playback.Start(anim);
     playback.GoTo(2000);
     std::size_t i = 0;
@@ -69,16 +72,16 @@ TEST_F(ViewerPlayback, ScrubbingBackGivesThePlayedPoseBitForBit) {
       playback.GoTo(1900);
       playback.GoTo(step);
       EXPECT_EQ(playback.Step(), step);
-      EXPECT_EQ(Bits(PlayStates[kCharacterSlot]), played[i++]) << "animation " << anim << " step " << step;
+      EXPECT_EQ(Bits(playback.Shown().state), played[i++]) << "animation " << anim << " step " << step;
     }
     playback.GoTo(64);
     playback.GoTo(777);
-    EXPECT_EQ(Bits(PlayStates[kCharacterSlot]), played[6]) << "played on after a scrub";
+    EXPECT_EQ(Bits(playback.Shown().state), played[6]) << "played on after a scrub";
   }
 }
 
 TEST_F(ViewerPlayback, KeepsOneCheckpointPerIntervalReached) {
-  Playback playback;
+  Playback& playback = playback_;
   playback.Start(kPlayedAnimation);
   playback.GoTo(10 * kCheckpointSteps - 1);
   EXPECT_EQ(playback.Checkpoints(), 10u);
@@ -90,7 +93,7 @@ TEST_F(ViewerPlayback, KeepsOneCheckpointPerIntervalReached) {
 // A whole frame is 2.4 steps: each step lands on the first step at or after
 // the next (or previous) whole frame.
 TEST_F(ViewerPlayback, FrameStepsLandOnWholeFrames) {
-  Playback playback;
+  Playback& playback = playback_;
   playback.Start(kPlayedAnimation);
   std::vector<std::int64_t> forward;
   for (int i = 0; i < 6; ++i) {
@@ -112,7 +115,7 @@ TEST_F(ViewerPlayback, FrameStepsLandOnWholeFrames) {
 
 // A second at 1x is 60 steps; at 1/8x the fraction left over waits for the next call.
 TEST_F(ViewerPlayback, PlayingAddsRealTimeAtItsSpeed) {
-  Playback playback;
+  Playback& playback = playback_;
   playback.Start(kPlayedAnimation);
   playback.Play(1.0, 1);
   EXPECT_EQ(playback.Step(), 60);

@@ -10,7 +10,6 @@
 
 #include "check_command.h"
 #include "graphics/display_objects.h"
-#include "model/model_records.h"
 #include "platform/dx7/surface.h"
 #include "platform/window/offscreen_window.h"
 #include "platform/window/virtual_keys.h"
@@ -68,14 +67,14 @@ TEST_F(ViewerOffscreen, AFileThatFailsShowsChecksWordsAndKeepsTheCharacter) {
   }
   const auto viewer = Open(kBin + "/" + kCharacterFile);
   ASSERT_TRUE(viewer->Messages().empty());
-  const std::int16_t bones = Models[kCharacterSlot].BoneCount;
+  const std::int16_t bones = viewer->CurrentPlayback().Shown().model.BoneCount;
   viewer->KeyPress('p');
   for (int i = 0; i < 5; ++i) viewer->KeyPress('.');
   const std::int64_t step = viewer->CurrentPlayback().Step();
   for (std::size_t i = 0; i < bad_files.size(); ++i) {
     viewer->Open(bad_files[i]);
     EXPECT_EQ(viewer->Messages(), expected[i]);
-    EXPECT_EQ(Models[kCharacterSlot].BoneCount, bones);
+    EXPECT_EQ(viewer->CurrentPlayback().Shown().model.BoneCount, bones);
     EXPECT_EQ(viewer->CurrentPlayback().Step(), step);
     EXPECT_NO_THROW(viewer->DrawFrame());
     viewer->KeyPress('.');
@@ -113,15 +112,19 @@ TEST_F(ViewerOffscreen, ResizingMakesThePictureAndDepthBufferAtTheNewSize) {
 
 TEST_F(ViewerOffscreen, KeysPickModesAnimationsAndPlayback) {
   const auto viewer = Open(kBin + "/" + kCharacterFile);
+  const Character& shown = viewer->CurrentPlayback().Shown();
   viewer->KeyDown(VK_SPACE, 0);
-  EXPECT_EQ(RenderMode, 1);
+  EXPECT_EQ(shown.render_mode, 1);
+  EXPECT_EQ(RenderMode, 0) << "the demo's render mode is not the viewer's";
   viewer->KeyDown(VK_SPACE, 0);
+  viewer->Open(kBin + "/" + kCharacterFile);
+  EXPECT_EQ(shown.render_mode, 2) << "the mode stays from file to file";
   viewer->KeyDown(VK_SPACE, 0);
-  EXPECT_EQ(RenderMode, 0);
+  EXPECT_EQ(shown.render_mode, 0);
   viewer->KeyDown(VK_TAB, 0);
   EXPECT_EQ(viewer->CurrentPlayback().Anim(), 3);
   viewer->KeyDown(VK_TAB, 0);  // past the last: the first
-  EXPECT_EQ(viewer->CurrentPlayback().Anim(), Models[kCharacterSlot].Anims.LowerBound());
+  EXPECT_EQ(viewer->CurrentPlayback().Anim(), shown.model.Anims.LowerBound());
   viewer->KeyDown(VK_TAB, vbShiftMask);
   EXPECT_EQ(viewer->CurrentPlayback().Anim(), 3);
   viewer->KeyPress('P');
@@ -147,7 +150,7 @@ TEST_F(ViewerOffscreen, TheTimelineScrubsAndTheRestOfTheWindowOrbits) {
   const auto viewer = Open(kBin + "/" + kCharacterFile);
   viewer->KeyPress('p');
   const RECT area = TimelineArea(320, 200);
-  const std::int16_t last = Models[kCharacterSlot].Anims[kPlayedAnimation].LastFrame;
+  const std::int16_t last = viewer->CurrentPlayback().Shown().model.Anims[kPlayedAnimation].LastFrame;
   const int middle = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
   viewer->MouseButton(platform::MouseButton::Left, true, middle, y);
   EXPECT_EQ(viewer->CurrentPlayback().Step(), Playback::StepAtFrame(FrameAtColumn(area, middle, last)));

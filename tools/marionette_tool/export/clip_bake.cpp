@@ -6,7 +6,6 @@
 #include "core/checked.h"
 #include "core/errors.h"
 #include "model/start_animation.h"
-#include "shell/scene.h"
 
 namespace marionette::tool {
 namespace {
@@ -35,18 +34,15 @@ bool Wrapped(float before, float step, float after) {
 
 }  // namespace
 
-BakedClip BakeClip(std::int16_t anim, float step) {
-  PlaybackState fresh;
-  fresh.Model = kCharacterSlot;
-  PlayStates[kCharacterSlot] = fresh;
-  StartAnimation(kCharacterSlot, kCharacterSlot, anim, 0);
+BakedClip BakeClip(const ModelRecord& model, std::int16_t anim, float step) {
+  PlaybackState state;
+  StartAnimation(model, state, anim, 0);
   BakedClip clip{step, 0, {}};
   std::vector<PlaybackState> wraps;    // the state at each wrap so far
   std::vector<std::size_t> wrap_poses;  // and its sample in clip.poses
   for (std::int64_t call = 1; call <= kMostBakeSteps; ++call) {
-    const float before = PlayStates[kCharacterSlot].Time;
-    UpdateAnimation(kCharacterSlot, kCharacterSlot, step);
-    const PlaybackState& state = PlayStates[kCharacterSlot];
+    const float before = state.Time;
+    UpdateAnimation(model, state, step);
     const bool wrapped = Wrapped(before, step, state.Time);
     if (wraps.empty() && !wrapped) continue;
     if (wraps.empty()) clip.first_step = call;

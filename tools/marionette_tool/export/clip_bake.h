@@ -1,10 +1,11 @@
 #pragma once
-// One animation of model slot 1 baked as the program plays it, into the
+// One animation of a model baked as the program plays it, into the
 // steady loop a viewer can repeat without a jump.
 #include <cstdint>
 #include <vector>
 
 #include "core/indexed_list.h"
+#include "model/model_records.h"
 #include "model/playback_state.h"
 
 namespace marionette::tool {
@@ -20,11 +21,11 @@ struct BakedClip {
 // The most UpdateAnimation calls a bake makes before it gives up.
 inline constexpr std::int64_t kMostBakeSteps = 100000;
 
-// Starts `anim` from time 0 in playback slot 1 and updates it by `step` until
-// the loop closes: from a call at which the time wraps to 1.0 (the first such
+// Starts `anim` of `model` from time 0 in a playback state of its own and
+// updates it by `step` until the loop closes: from a call at which the time wraps to 1.0 (the first such
 // call whose state comes back) to the next call whose whole state (time, keys
 // and pose) is that call's again. Raises the evaluation's errors, and
 // core::Error when no loop closes within kMostBakeSteps calls.
-BakedClip BakeClip(std::int16_t anim, float step);
+BakedClip BakeClip(const ModelRecord& model, std::int16_t anim, float step);
 
 }  // namespace marionette::tool

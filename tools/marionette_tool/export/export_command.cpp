@@ -13,7 +13,6 @@
 #include "platform/gdi/picture.h"
 #include "platform/gdi/png.h"
 #include "shell/scene.h"
-#include "shell/start_run.h"
 
 namespace marionette::tool {
 namespace {
@@ -33,20 +32,20 @@ void LoadPictures(const ExportOptions& options, gltf::Content& content) {
   }
 }
 
-std::vector<std::int16_t> ExportedAnimations(const ExportOptions& options) {
+std::vector<std::int16_t> ExportedAnimations(const ExportOptions& options, const ModelRecord& model) {
   if (options.anim) return {*options.anim};
   std::vector<std::int16_t> numbers;
-  const auto& anims = Models[kCharacterSlot].Anims;
+  const auto& anims = model.Anims;
   for (std::int64_t anim = anims.LowerBound(); anim <= anims.UpperBound(); ++anim) {
     numbers.push_back(static_cast<std::int16_t>(anim));
   }
   return numbers;
 }
 
-void BakeClips(const ExportOptions& options, gltf::Content& content) {
-  for (const std::int16_t anim : ExportedAnimations(options)) {
+void BakeClips(const ExportOptions& options, const ModelRecord& model, gltf::Content& content) {
+  for (const std::int16_t anim : ExportedAnimations(options, model)) {
     try {
-      content.clips.push_back({anim, BakeClip(anim, options.step)});
+      content.clips.push_back({anim, BakeClip(model, anim, options.step)});
     } catch (const core::Error& error) {
       throw core::Error("animation " + std::to_string(anim) + ": " + error.what());
     }
@@ -64,21 +63,25 @@ void WriteGlb(const tinygltf::Model& document, const std::string& out) {
 }  // namespace
 
 int RunExport(const ExportOptions& options) {
-  ResetProgramState();
-  const std::vector<std::string> problems = FileProblems(options.file);
+  ModelRecord model;
+  try {
+    model = ReadModelFile(options.file);
+  } catch (const core::FileError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  const std::vector<std::string> problems = FindProblems(model);
   if (!problems.empty()) {
     for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
-  ResetProgramState();
-  LoadModel(options.file, kCharacterSlot);
-  gltf::RequireNodeTree(Models[kCharacterSlot]);
-  for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(kCharacterSlot, mesh);
+  gltf::RequireNodeTree(model);
+  for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(model, mesh);
   gltf::Content content;
-  content.model = &Models[kCharacterSlot];
+  content.model = &model;
   content.metres = options.metres;
   LoadPictures(options, content);
-  BakeClips(options, content);
+  BakeClips(options, model, content);
   WriteGlb(gltf::BuildDocument(content), options.out);
   return 0;
 }

@@ -7,12 +7,16 @@
 
 namespace marionette::tool {
 
+// The demo's own step at 60 Hz, in animation frames: a frame of 1/60 s is
+// 25/60 of an animation frame (40 ms). Baked at it, each clip lasts the demo's cycle.
+inline constexpr float kDemoStepAt60Hz = 25.0f / 60;
+
 struct ExportOptions {
   std::string file;
   std::string out;
   std::string dir;                  // the body pictures; empty: the file's folder
   std::optional<std::int16_t> anim;  // none: every animation of the file
-  float step = 1;                   // animation frames per sample
+  float step = kDemoStepAt60Hz;     // animation frames per sample
   double metres = gltf::kDefaultMetresPerUnit;
   bool pictures = true;
 };

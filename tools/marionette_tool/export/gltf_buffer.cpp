@@ -53,16 +53,21 @@ int GltfBuffer::Floats(std::span<const float> values, int type, int target) {
   return index;
 }
 
-int GltfBuffer::Colours(std::span<const std::uint8_t> rgba) {
-  const int index = Accessor(View(rgba, TINYGLTF_TARGET_ARRAY_BUFFER), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+int GltfBuffer::Colours(std::span<const std::uint16_t> rgba) {
+  const int index = Accessor(View(Bytes(rgba), TINYGLTF_TARGET_ARRAY_BUFFER), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
                              TINYGLTF_TYPE_VEC4, rgba.size() / 4);
   gltf_.accessors.back().normalized = true;
   return index;
 }
 
-int GltfBuffer::Indices(std::span<const std::uint16_t> indices) {
-  return Accessor(View(Bytes(indices), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-                  TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, indices.size());
+int GltfBuffer::Indices(std::span<const std::uint32_t> indices) {
+  if (std::all_of(indices.begin(), indices.end(), [](std::uint32_t i) { return i < 0xFFFF; })) {
+    const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
+    return Accessor(View(Bytes(std::span<const std::uint16_t>(narrow)), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                    TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, indices.size());
+  }
+  return Accessor(View(Bytes(indices), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                  TINYGLTF_TYPE_SCALAR, indices.size());
 }
 
 }  // namespace marionette::tool::gltf

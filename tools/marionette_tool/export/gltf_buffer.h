@@ -20,10 +20,11 @@ class GltfBuffer {
   // An accessor of float elements of `type` (TINYGLTF_TYPE_*), with their
   // bounds; `values` holds at least one element.
   int Floats(std::span<const float> values, int type, int target);
-  // Normalised RGBA colours, four bytes a vertex.
-  int Colours(std::span<const std::uint8_t> rgba);
-  // Triangle indices.
-  int Indices(std::span<const std::uint16_t> indices);
+  // Linear RGBA colours, four unsigned 16-bit normalized values a vertex.
+  int Colours(std::span<const std::uint16_t> rgba);
+  // Triangle indices, 16-bit when every one is below 65535 (glTF's restart
+  // value, never an index), else 32-bit.
+  int Indices(std::span<const std::uint32_t> indices);
 
  private:
   int Accessor(int view, int component_type, int type, std::size_t count);

@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "drawn_corners.h"
 #include "gltf_axes.h"
 #include "gltf_buffer.h"
 #include "gltf_joints.h"
@@ -75,33 +76,17 @@ int DocumentBuilder::Material(int slot) {
   return materials_[slot] = static_cast<int>(gltf_.materials.size()) - 1;
 }
 
-// The mesh's triangles as the drawing hands them over, each corner's position
-// in glTF's axes and metres, its texture coordinates and colour as drawn.
+// The mesh's triangles as the drawing hands them over and the device shades
+// them (FlatCorners).
 tinygltf::Primitive DocumentBuilder::Primitive(std::int16_t mesh_index) {
   if (const auto found = primitives_.find(mesh_index); found != primitives_.end()) return found->second;
-  const MeshHandOver drawn = HandOver(content_.model->Meshes[mesh_index]);
-  std::vector<float> positions, tex_coords;
-  std::vector<std::uint8_t> colours;
-  for (std::int32_t v = 0; v < drawn.vertex_count; ++v) {
-    const D3DLVERTEX& vertex = drawn.vertices[v];
-    for (const double value : ToGltf(D3DVECTOR{vertex.x, vertex.y, vertex.z}, content_.metres)) {
-      positions.push_back(static_cast<float>(value));
-    }
-    tex_coords.insert(tex_coords.end(), {vertex.tu, vertex.tv});
-    for (const int shift : {16, 8, 0, 24}) colours.push_back(static_cast<std::uint8_t>(vertex.color >> shift));
-  }
-  std::vector<std::uint16_t> indices;
-  for (std::int32_t t = 0; t + 2 < drawn.index_count; t += 3) {
-    for (const std::size_t corner : kCornerOrder) {
-      indices.push_back(static_cast<std::uint16_t>(drawn.indices[t + static_cast<std::int32_t>(corner)]));
-    }
-  }
+  const DrawnCorners corners = FlatCorners(HandOver(content_.model->Meshes[mesh_index]), content_.metres);
   tinygltf::Primitive primitive;
   primitive.mode = TINYGLTF_MODE_TRIANGLES;
-  primitive.attributes["POSITION"] = buffer_.Floats(positions, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
-  primitive.attributes["TEXCOORD_0"] = buffer_.Floats(tex_coords, TINYGLTF_TYPE_VEC2, TINYGLTF_TARGET_ARRAY_BUFFER);
-  primitive.attributes["COLOR_0"] = buffer_.Colours(colours);
-  primitive.indices = buffer_.Indices(indices);
+  primitive.attributes["POSITION"] = buffer_.Floats(corners.positions, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
+  primitive.attributes["TEXCOORD_0"] = buffer_.Floats(corners.tex_coords, TINYGLTF_TYPE_VEC2, TINYGLTF_TARGET_ARRAY_BUFFER);
+  primitive.attributes["COLOR_0"] = buffer_.Colours(corners.colours);
+  primitive.indices = buffer_.Indices(corners.indices);
   return primitives_[mesh_index] = primitive;
 }
 

@@ -9,7 +9,6 @@
 #include "model/model_records.h"
 #include "model/playback_state.h"
 #include "platform/dx7/surface.h"
-#include "shell/scene.h"
 #include "view/orbit_camera.h"
 
 namespace marionette::tool {
@@ -89,9 +88,9 @@ void DrawOverlay(const OverlayFacts& facts) {
   DrawTimeline(facts);
 }
 
-void DrawBoneLabels(const D3DMATRIX& world_view_projection) {
-  const ModelRecord& model = Models[kCharacterSlot];
-  const PlaybackState& state = PlayStates[kCharacterSlot];
+void DrawBoneLabels(const D3DMATRIX& world_view_projection, const Character& character) {
+  const ModelRecord& model = character.model;
+  const PlaybackState& state = character.state;
   for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     float x = 0, y = 0;
     if (!ProjectToScreen(world_view_projection, state.Pose[number].Pos, BackBuffer->Width(),

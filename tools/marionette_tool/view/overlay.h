@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/character.h"
 #include "platform/dx7/records.h"
 
 namespace marionette::tool {
@@ -35,7 +36,7 @@ double FrameAtColumn(const RECT& area, int x, std::int16_t last_frame);
 
 // Writes the facts, the key help and the timeline into BackBuffer.
 void DrawOverlay(const OverlayFacts& facts);
-// Each bone's label at its joint, placed by `world_view_projection`.
-void DrawBoneLabels(const D3DMATRIX& world_view_projection);
+// Each bone's label of `character` at its joint, placed by `world_view_projection`.
+void DrawBoneLabels(const D3DMATRIX& world_view_projection, const Character& character);
 
 }  // namespace marionette::tool

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "anim/update_animation.h"
 #include "core/checked.h"
 #include "model/start_animation.h"
-#include "shell/scene.h"
 
 namespace marionette::tool {
 namespace {
@@ -15,13 +15,20 @@ const float kStep = core::ToFloat(kFramesPerStep);
 
 }  // namespace
 
+void Playback::Show(Character character) {
+  character_ = std::move(character);
+  step_ = 0;
+  pending_steps_ = 0;
+  checkpoints_.clear();
+}
+
 void Playback::Start(std::int16_t anim) {
   anim_ = anim;
   step_ = 0;
   pending_steps_ = 0;
   checkpoints_.clear();
-  StartAnimation(kCharacterSlot, kCharacterSlot, anim, 0);
-  checkpoints_.push_back(PlayStates[kCharacterSlot]);
+  StartAnimation(character_, anim, 0);
+  checkpoints_.push_back(character_.state);
 }
 
 void Playback::GoTo(std::int64_t step) {
@@ -29,18 +36,18 @@ void Playback::GoTo(std::int64_t step) {
   if (step < step_) {
     const auto kept = std::min<std::int64_t>(step / kCheckpointSteps,
                                              static_cast<std::int64_t>(checkpoints_.size()) - 1);
-    PlayStates[kCharacterSlot] = checkpoints_[static_cast<std::size_t>(kept)];
+    character_.state = checkpoints_[static_cast<std::size_t>(kept)];
     step_ = kept * kCheckpointSteps;
   }
   while (step_ < step) Advance();
 }
 
 void Playback::Advance() {
-  UpdateAnimation(kCharacterSlot, kCharacterSlot, kStep);
+  UpdateAnimation(character_, kStep);
   ++step_;
   if (step_ % kCheckpointSteps == 0 &&
       step_ / kCheckpointSteps == static_cast<std::int64_t>(checkpoints_.size())) {
-    checkpoints_.push_back(PlayStates[kCharacterSlot]);
+    checkpoints_.push_back(character_.state);
   }
 }
 

@@ -20,11 +20,6 @@ namespace {
 const D3DVECTOR kOrigin{0, 0, 0};
 constexpr float kAngle = 0;  // the figure's front faces +z
 
-// The viewer's ground, as the demo's: the square made with the display, the
-// picture with each character's pictures.
-std::shared_ptr<DirectDrawSurface7> GroundTexture;
-core::IndexedList<D3DLVERTEX> GroundVerts(0, 5);
-
 // The render states that stay for the run, as the demo sets them.
 void SetUpDevice(DisplaySize size) {
   CreateZBuffer(size);
@@ -49,12 +44,12 @@ std::shared_ptr<DirectDrawSurface7> LoadPicture(const std::string& folder, const
 
 }  // namespace
 
-void OpenViewerDisplay(HWND window, DisplaySize size) {
+void ViewerScene::Open(HWND window, DisplaySize size) {
   InitDisplay(window, size);
   InitDirect3D();
   SetUpDevice(size);
-  BuildGroundSquare(GroundVerts);
-  GroundTexture.reset();
+  BuildGroundSquare(ground_verts_);
+  ground_texture_.reset();
 }
 
 void ResizeViewerDisplay(DisplaySize size) {
@@ -62,17 +57,18 @@ void ResizeViewerDisplay(DisplaySize size) {
   SetUpDevice(size);
 }
 
-std::vector<std::string> LoadViewerPictures(const std::string& folder) {
+std::vector<std::string> ViewerScene::LoadPictures(const std::string& folder) {
   std::vector<std::string> missing;
   for (std::int16_t slot = 1; slot < std::int16_t{kBodyPictures.size()}; ++slot) {
     BodyTextures[slot] = LoadPicture(folder, kBodyPictures[slot], 0, missing);
   }
   SetPartTextures();
-  GroundTexture = LoadPicture(folder, kGroundPicture, kGroundTextureSize, missing);
+  ground_texture_ = LoadPicture(folder, kGroundPicture, kGroundTextureSize, missing);
   return missing;
 }
 
-std::int64_t DrawViewerScene(const D3DMATRIX& view, const D3DMATRIX& projection, bool character) {
+std::int64_t ViewerScene::Draw(const D3DMATRIX& view, const D3DMATRIX& projection,
+                               const Character* character) {
   Device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
   const D3DRECT whole{0, 0, static_cast<std::int32_t>(Viewport.dwWidth),
                       static_cast<std::int32_t>(Viewport.dwHeight)};
@@ -86,14 +82,15 @@ std::int64_t DrawViewerScene(const D3DMATRIX& view, const D3DMATRIX& projection,
   try {
     Device->SetTransform(D3DTRANSFORMSTATE_WORLD, identity);
     Device->SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
-    Device->SetTexture(0, GroundTexture);
-    Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, GroundVerts.Range(1, 4), 4, 0);
+    Device->SetTexture(0, ground_texture_);
+    Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, ground_verts_.Range(1, 4), 4, 0);
     if (character) {
+      const std::int16_t mode = character->render_mode;
       Device->SetRenderState(D3DRENDERSTATE_FILLMODE,
-                             RenderMode == 1 || RenderMode == 2 ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
-      DrawCharacter(kCharacterSlot, kOrigin, kAngle, kCharacterSlot);
-      const ModelRecord& model = Models[kCharacterSlot];
-      for (const std::int16_t number : core::Numbers16(1, RenderMode == 2 ? 0 : model.BoneCount)) {
+                             mode == 1 || mode == 2 ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+      DrawCharacter(*character, kOrigin, kAngle, skeleton_);
+      const ModelRecord& model = character->model;
+      for (const std::int16_t number : core::Numbers16(1, mode == 2 ? 0 : model.BoneCount)) {
         triangles += HandOver(model.Meshes[model.Bones[number].MeshIndex]).index_count / 3;
       }
     }
@@ -105,9 +102,9 @@ std::int64_t DrawViewerScene(const D3DMATRIX& view, const D3DMATRIX& projection,
   return triangles;
 }
 
-Bounds FigureBounds() {
-  const ModelRecord& model = Models[kCharacterSlot];
-  const PlaybackState& state = PlayStates[kCharacterSlot];
+Bounds FigureBounds(const Character& character) {
+  const ModelRecord& model = character.model;
+  const PlaybackState& state = character.state;
   FigureBox box;
   for (const std::int16_t number : core::Numbers16(1, model.BoneCount)) {
     const SkeletonBone& bone = model.Bones[number];

@@ -8,15 +8,12 @@
 #include "core/errors.h"
 #include "graphics/display_objects.h"
 #include "model/load_model.h"
-#include "model/model_records.h"
 #include "model/split_tex_coords.h"
 #include "platform/dx7/constants.h"
 #include "platform/dx7/surface.h"
 #include "platform/gdi/png.h"
-#include "render/render_settings.h"
 #include "shell/scene.h"
 #include "view/overlay.h"
-#include "view/view_display.h"
 
 namespace marionette::tool {
 namespace {
@@ -56,37 +53,37 @@ Viewer::Viewer(platform::Window& window, const ViewerOptions& options)
   handlers.FileDrop = [this](const std::string& path) { Open(path); };
   handlers.Repaint = [this] { changed_ = true; };
   window_.SetHandlers(std::move(handlers));
-  OpenViewerDisplay(&window_, size_);
+  scene_.Open(&window_, size_);
   Open(options_.file);
 }
 
 void Viewer::Open(const std::string& file) {
   changed_ = true;
-  const ModelRecord old_model = Models[kCharacterSlot];
-  const PlaybackState old_state = PlayStates[kCharacterSlot];
-  std::vector<std::string> problems = FileProblems(file);
-  if (problems.empty()) {
-    try {
-      PlayStates[kCharacterSlot] = LoadModel(file, kCharacterSlot);
-      for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(kCharacterSlot, mesh);
-    } catch (const core::Error& error) {
-      problems = {error.what()};
+  Character loaded;
+  std::vector<std::string> problems;
+  try {
+    loaded = LoadCharacter(file);
+    problems = FindProblems(loaded.model);
+    if (problems.empty()) {
+      for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(loaded.model, mesh);
     }
+  } catch (const core::Error& error) {
+    problems = {error.what()};
   }
   if (!problems.empty()) {
-    Models[kCharacterSlot] = old_model;
-    PlayStates[kCharacterSlot] = old_state;
     load_messages_ = {"cannot show " + file + ":"};
     load_messages_.insert(load_messages_.end(), problems.begin(), problems.end());
     return;
   }
+  loaded.render_mode = playback_.Shown().render_mode;  // the mode stays from file to file
+  playback_.Show(std::move(loaded));
   shown_file_ = file;
   has_character_ = true;
-  load_messages_ = LoadViewerPictures(PictureFolderOf(file, options_.dir));
-  const auto& anims = Models[kCharacterSlot].Anims;
+  load_messages_ = scene_.LoadPictures(PictureFolderOf(file, options_.dir));
+  const auto& anims = playback_.Shown().model.Anims;
   StartAnimation(anims.Contains(options_.anim) ? options_.anim : kPlayedAnimation);
   try {
-    camera_ = StartingCamera(FigureBounds(), Aspect());
+    camera_ = StartingCamera(FigureBounds(playback_.Shown()), Aspect());
   } catch (const core::Error& error) {
     PlaybackFailed(error);
   }
@@ -103,7 +100,7 @@ void Viewer::StartAnimation(std::int16_t anim) {
 }
 
 void Viewer::NextAnimation(int direction) {
-  const auto& anims = Models[kCharacterSlot].Anims;
+  const auto& anims = playback_.Shown().model.Anims;
   if (!has_character_ || anims.Empty()) return;
   std::int64_t next = playback_.Anim() + direction;
   if (next > anims.UpperBound()) next = anims.LowerBound();
@@ -150,32 +147,33 @@ void Viewer::DrawFrame() {
   const D3DMATRIX view = ViewMatrixOf(camera_);
   const D3DMATRIX projection = ProjectionFor(size_.width, size_.height);
   try {
-    triangles_ = DrawViewerScene(view, projection, has_character_);
+    triangles_ = scene_.Draw(view, projection, has_character_ ? &playback_.Shown() : nullptr);
   } catch (const core::Error& error) {
     PlaybackFailed(error);
   }
   OverlayFacts facts;
   facts.file = has_character_ ? std::string_view(shown_file_) : std::string_view("(no character)");
-  const auto& anims = Models[kCharacterSlot].Anims;
+  const Character& shown = playback_.Shown();
+  const auto& anims = shown.model.Anims;
   if (has_character_ && anims.Contains(playback_.Anim())) {
     facts.anim = playback_.Anim();
     facts.anim_label = anims[playback_.Anim()].Label;
     facts.last_frame = anims[playback_.Anim()].LastFrame;
-    facts.time = PlayStates[kCharacterSlot].Time;
+    facts.time = shown.state.Time;
   }
   facts.speed = std::ldexp(1.0, speed_exponent_);
   facts.paused = paused_;
-  facts.mode = RenderMode;
+  facts.mode = shown.render_mode;
   facts.triangles = triangles_;
   facts.fps = fps_;
   facts.messages = load_messages_;
   facts.notices = notices_;
   DrawOverlay(facts);
-  if (labels_ && RenderMode != 0 && has_character_) {
+  if (labels_ && shown.render_mode != 0 && has_character_) {
     D3DMATRIX world_view, world_view_projection;
     DxRoot().MatrixMultiply(world_view, CharacterWorld(), view);
     DxRoot().MatrixMultiply(world_view_projection, world_view, projection);
-    DrawBoneLabels(world_view_projection);
+    DrawBoneLabels(world_view_projection, shown);
   }
   Primary->Flip(nullptr, DDFLIP_WAIT);
   changed_ = false;

@@ -13,6 +13,7 @@
 #include "platform/window/window.h"
 #include "view/orbit_camera.h"
 #include "view/playback.h"
+#include "view/view_display.h"
 
 namespace marionette::tool {
 
@@ -69,7 +70,8 @@ class Viewer {
   std::optional<DisplaySize> new_size_;
   std::string shown_file_;
   bool has_character_ = false;
-  Playback playback_;
+  ViewerScene scene_;
+  Playback playback_;  // holds the character shown
   OrbitCamera camera_;
   int speed_exponent_ = 0;  // speed 2^n, -3 to 3
   bool paused_ = false;

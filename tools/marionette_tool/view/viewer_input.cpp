@@ -4,10 +4,8 @@
 #include <algorithm>
 
 #include "core/errors.h"
-#include "model/model_records.h"
 #include "platform/surface_size.h"
 #include "platform/window/virtual_keys.h"
-#include "render/render_settings.h"
 #include "shell/scene.h"
 #include "view/overlay.h"
 #include "view/view_display.h"
@@ -42,7 +40,7 @@ void Viewer::KeyDown(std::int16_t key_code, std::int16_t shift) {
     case VK_TAB:
       return NextAnimation((shift & vbShiftMask) != 0 ? -1 : 1);
     case VK_SPACE:
-      RenderMode = static_cast<std::int16_t>((RenderMode + 1) % 3);
+      playback_.SetMode(static_cast<std::int16_t>((playback_.Shown().render_mode + 1) % 3));
       return;
     case VK_F12:
       return WritePicture();
@@ -77,11 +75,11 @@ void Viewer::KeyPress(std::int16_t char_code) {
         return ChangeSpeed(-1);
       case 'r':
       case 'R':
-        camera_ = StartingCamera(FigureBounds(), Aspect());
+        camera_ = StartingCamera(FigureBounds(playback_.Shown()), Aspect());
         return;
       case 'f':
       case 'F':
-        return Frame(camera_, FigureBounds(), Aspect());
+        return Frame(camera_, FigureBounds(playback_.Shown()), Aspect());
       case 'l':
       case 'L':
         labels_ = !labels_;
@@ -127,7 +125,7 @@ void Viewer::MouseWheel(int notches) {
 }
 
 void Viewer::Scrub(int x) {
-  const auto& anims = Models[kCharacterSlot].Anims;
+  const auto& anims = playback_.Shown().model.Anims;
   if (!anims.Contains(playback_.Anim())) return;
   const std::int16_t last = anims[playback_.Anim()].LastFrame;
   changed_ = true;
