@@ -13,8 +13,9 @@
 namespace platform {
 namespace {
 
-// A 640 x 480 frame is drawn fastest, and for the least processor time, in
-// one thread; from 1280 x 720 on, threads pay.
+// The demo's 640 x 480 frame takes about twice the processor time on all
+// threads as on one, for a frame it has most of a 60 Hz period for: smaller
+// pictures stay in one thread (docs/decisions/device-threads.md).
 constexpr std::int64_t kThreadedPixels = 1280 * 720;
 
 int ProcessorsOfThisProcess() {
