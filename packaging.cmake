@@ -1,7 +1,8 @@
 # `cpack -G DEB` in the build folder makes a Debian package of what
 # `cmake --install` installs. Its dependencies are Debian's package names:
-# dpkg-shlibdeps finds the packages of the libraries the programs link, and
-# the font the program draws its text in is named here.
+# dpkg-shlibdeps finds the packages of the libraries the programs link (Draco
+# is linked from its archive, so it is none of them), and the font the
+# program draws its text in is named here.
 set(CPACK_PACKAGE_NAME marionette)
 set(CPACK_PACKAGE_VENDOR "the marionette authors")
 set(CPACK_PACKAGE_CONTACT "the marionette authors <dev@marionette.invalid>")

@@ -2,7 +2,7 @@
 # llvmpipe when OSMesa is installed (libosmesa6-dev); the comparison is left
 # out, never required, without it.
 add_executable(scene_bench scene_bench.cpp scene_frame.cpp marionette_scene.cpp viewer_frame.cpp)
-target_link_libraries(scene_bench PRIVATE shell tool_commands platform_gdi CLI11::CLI11)
+target_link_libraries(scene_bench PRIVATE shell tool_view platform_gdi CLI11::CLI11)
 target_compile_definitions(scene_bench PRIVATE MARIONETTE_BIN_DIR="${MARIONETTE_BIN_DIR}")
 marionette_warnings(scene_bench)
 set_target_properties(scene_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

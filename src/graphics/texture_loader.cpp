@@ -101,9 +101,12 @@ std::shared_ptr<DirectDrawSurface7> LoadImageSurface(const std::string& path, DD
 }
 
 std::shared_ptr<DirectDrawSurface7> MakeImageSurface(const std::string& path, DDSURFACEDESC2& desc) {
-  const std::shared_ptr<platform::StdPicture> picture = platform::LoadPicture(path);
-  const std::int32_t pixel_width = HiMetricToPixels(picture->Width, platform::kTwipsPerPixel);
-  const std::int32_t pixel_height = HiMetricToPixels(picture->Height, platform::kTwipsPerPixel);
+  return MakePictureSurface(*platform::LoadPicture(path), desc);
+}
+
+std::shared_ptr<DirectDrawSurface7> MakePictureSurface(const platform::StdPicture& picture, DDSURFACEDESC2& desc) {
+  const std::int32_t pixel_width = HiMetricToPixels(picture.Width, platform::kTwipsPerPixel);
+  const std::int32_t pixel_height = HiMetricToPixels(picture.Height, platform::kTwipsPerPixel);
   if (desc.dwFlags == 0) desc.dwFlags = DDSD_CAPS;
   desc.dwFlags |= DDSD_HEIGHT | DDSD_WIDTH;
   if (desc.ddsCaps.dwCaps == 0) desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
@@ -112,7 +115,7 @@ std::shared_ptr<DirectDrawSurface7> MakeImageSurface(const std::string& path, DD
   const std::shared_ptr<DirectDrawSurface7> surface = Need(DDraw, "CreateSurface").CreateSurface(desc);
 
   const HDC memory = CreateCompatibleDC(nullptr);
-  SelectObject(memory, picture->Handle);
+  SelectObject(memory, picture.Handle);
   const HDC target = surface->GetDC();
   StretchBlt(target, 0, 0, int(desc.dwWidth), int(desc.dwHeight), memory, 0, 0, pixel_width,
              pixel_height, SRCCOPY);

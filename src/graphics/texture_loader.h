@@ -8,6 +8,9 @@
 #include "platform/dx7/records.h"
 
 class DirectDrawSurface7;
+namespace platform {
+struct StdPicture;
+}
 
 namespace marionette {
 
@@ -29,6 +32,8 @@ DDSURFACEDESC2 TextureDescription(std::int16_t options, std::int32_t width, std:
 std::shared_ptr<DirectDrawSurface7> LoadImageSurface(const std::string& path, DDSURFACEDESC2& desc);
 // The same, raising its failures (core::FileError for the picture's own).
 std::shared_ptr<DirectDrawSurface7> MakeImageSurface(const std::string& path, DDSURFACEDESC2& desc);
+// The same for a picture already in memory (one made by a tool).
+std::shared_ptr<DirectDrawSurface7> MakePictureSurface(const platform::StdPicture& picture, DDSURFACEDESC2& desc);
 
 // The picture's size in screen pixels from its HiMetric size.
 std::int32_t HiMetricToPixels(std::int32_t himetric, int twips_per_pixel);

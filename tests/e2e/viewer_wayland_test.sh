@@ -4,8 +4,8 @@
 # into weston's X11 window: nothing is printed; the picture fills the window;
 # a resize by the compositor gives a picture of the new size (F12 writes it);
 # paused frames stay the same, a drag turns the view and the wheel zooms;
-# paused, the viewer sleeps; a character file dragged from another client and
-# dropped on the window opens; Escape ends it with status 0.
+# paused, the viewer sleeps; a character file and a glTF file dragged from
+# another client and dropped on the window open; Escape ends it with status 0.
 #   viewer_wayland_test.sh MARIONETTE_TOOL DRAG_SOURCE
 set -euo pipefail
 tool=$(realpath "$1")
@@ -63,38 +63,60 @@ size=$(identify -format '%w %h' marionette-view-1.png)
 [ "$size" = "$new_width $new_height" ] ||
   xvfb_fail "F12's picture is $size, not the resized window's $new_width $new_height"
 
+# Drags URI from the drag source's window onto the viewer's and waits for the
+# drop to be taken and drawn.
+drop_on_viewer() {
+  local source_pid deadline box box_w box_h box_x box_y from_x from_y step drag_status=0
+  # to_x and to_y stay set: the focus goes back there at the end.
+  env -u DISPLAY WAYLAND_DISPLAY="$WESTON_DISPLAY" "$drag_source" "$1"$'\r\n' >drag-source.log 2>&1 &
+  source_pid=$!
+  deadline=$(xvfb__deadline 5)
+  until xvfb_screenshot source.png &&
+    box=$(convert source.png -fill black +opaque "#FF00FF" -trim -format '%w %h %X %Y' info: 2>/dev/null) &&
+    [ "${box%% *}" -gt 100 ]; do
+    xvfb__before "$deadline" || xvfb_fail "the drag source's window did not show"
+    sleep 0.1
+  done
+  read -r box_w box_h box_x box_y <<<"${box//+/}"
+  from_x=$((box_x + box_w / 2)) from_y=$((box_y + box_h / 2))
+  # On the viewer's window, away from the drag source's.
+  to_x=$((from_x < new_width / 2 ? new_width - 100 : 100)) to_y=$((new_height / 2))
+  xdotool mousemove "$from_x" "$from_y" mousedown 1
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((from_x + (to_x - from_x) * step / 6)) $((from_y + (to_y - from_y) * step / 6))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  wait "$source_pid" || drag_status=$?
+  [ "$drag_status" -eq 0 ] || xvfb_fail "the drag was not taken (status $drag_status)"
+  viewer_screen "$2"
+}
+
 # The demo's character under a name with a space (so a %-escape in its URI):
 # once dropped, its path is the overlay's first line.
 mkdir "dropped files"
 cp "$(dirname "$tool")/heros.ani" "dropped files/hero copy.ani"
 convert marionette-view-1.png -crop 500x16+0+8 +repage first_line_before.png
-env -u DISPLAY WAYLAND_DISPLAY="$WESTON_DISPLAY" "$drag_source" \
-  "file://$PWD/dropped%20files/hero%20copy.ani"$'\r\n' >drag-source.log 2>&1 &
-source_pid=$!
-deadline=$(xvfb__deadline 5)
-until xvfb_screenshot source.png &&
-  box=$(convert source.png -fill black +opaque "#FF00FF" -trim -format '%w %h %X %Y' info: 2>/dev/null) &&
-  [ "${box%% *}" -gt 100 ]; do
-  xvfb__before "$deadline" || xvfb_fail "the drag source's window did not show"
-  sleep 0.1
-done
-read -r box_w box_h box_x box_y <<<"${box//+/}"
-from_x=$((box_x + box_w / 2)) from_y=$((box_y + box_h / 2))
-# On the viewer's window, away from the drag source's.
-to_x=$((from_x < new_width / 2 ? new_width - 100 : 100)) to_y=$((new_height / 2))
-xdotool mousemove "$from_x" "$from_y" mousedown 1
-for step in 1 2 3 4 5 6; do
-  xdotool mousemove $((from_x + (to_x - from_x) * step / 6)) $((from_y + (to_y - from_y) * step / 6))
-  sleep 0.1
-done
-xdotool mouseup 1
-drag_status=0
-wait "$source_pid" || drag_status=$?
-[ "$drag_status" -eq 0 ] || xvfb_fail "the drag was not taken (status $drag_status)"
-viewer_screen dropped.png
+drop_on_viewer "file://$PWD/dropped%20files/hero%20copy.ani" dropped.png
 convert dropped.png -crop 500x16+0+8 +repage first_line_after.png
 [ "$(viewer_differing_pixels first_line_before.png first_line_after.png)" != 0 ] ||
   xvfb_fail "the dropped file was not opened"
+
+# A glTF figure (our character exported) is imported in memory and shown with
+# the pictures it holds: its path becomes the first line, and no message says
+# a picture is missing, as they do for the character file alone in its folder.
+"$tool" export "dropped files/hero copy.ani" --dir "$(dirname "$tool")" --out "dropped files/hero.glb"
+drop_on_viewer "file://$PWD/dropped%20files/hero.glb" dropped_gltf.png
+convert dropped_gltf.png -crop 500x16+0+8 +repage first_line_gltf.png
+[ "$(viewer_differing_pixels first_line_after.png first_line_gltf.png)" != 0 ] ||
+  xvfb_fail "the dropped glTF file was not opened"
+# Pixels of the messages' orange under the facts.
+message_pixels() {
+  convert "$1" -crop 220x80+0+68 +repage -fuzz 8% -fill "#00FF00" -opaque "rgb(255,178,66)" \
+    -fuzz 0 -fill black +opaque "#00FF00" -format "%[fx:round(mean*w*h*3)]" info:
+}
+[ "$(message_pixels dropped.png)" -gt 100 ] || xvfb_fail "the character file's missing pictures were not reported"
+[ "$(message_pixels dropped_gltf.png)" = 0 ] || xvfb_fail "the dropped glTF file shows a message"
 
 xdotool mousemove "$to_x" "$to_y" click 1  # the focus back on the viewer
 viewer_tap_char Escape
@@ -103,4 +125,4 @@ xvfb_wait_exit 5
 for log in program-out.log program-err.log; do
   [ ! -s "$log" ] || xvfb_fail "the viewer wrote in $log on a normal run"
 done
-echo "viewer on Wayland: resize, pause, drag, wheel, F12, drop and Escape as expected, nothing printed"
+echo "viewer on Wayland: resize, pause, drag, wheel, F12, drops and Escape as expected, nothing printed"

@@ -1,5 +1,5 @@
-// Arbitrary bytes as a .glb or .gltf through the whole import, writing into
-// a folder of its own: a file it cannot take must be refused with a
+// Arbitrary bytes as a .glb or .gltf, a file in a folder of its own, through
+// the whole import into memory: a file it cannot take must be refused with a
 // FileError (one line naming the file); any other exception and any
 // sanitizer report are faults.
 #include <unistd.h>
@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (out == nullptr || std::fwrite(data, 1, size, out) != size || std::fclose(out) != 0) std::abort();
   tool::ImportOptions options;
   options.file = file;
-  options.out = Folder() / "out";
   std::vector<std::string> warnings;
   try {
     tool::ImportFile(options, warnings);

@@ -111,16 +111,18 @@ void AddImport(CLI::App& app, int& status) {
       app, "import", "make a character file and body pictures from a glTF 2.0 figure", status, RunImport);
   import->add_option("FILE", options.file, "the figure, .glb or .gltf")->required();
   import->add_option("--out", options.out, "folder for heros.ani and the three body pictures")->required();
-  import->add_option("--play", options.play, "the animation to make number 2, the one the demo plays");
-  import->add_option("--unit", options.metres, "metres per model unit (the default makes a 1.8 m figure 300 units tall)")
+  import->add_option("--play", options.play, "the animation to make number 2, the one the demo plays: its name, or its number from 1 in file order");
+  auto* unit = import->add_option("--unit", options.metres, "metres per model unit (the default makes a 1.8 m figure 300 units tall)")
       ->capture_default_str()->check(CLI::PositiveNumber);
+  import->add_option("--height", options.height, "the height the figure stands in the demo, metres, instead of --unit")
+      ->check(CLI::PositiveNumber)->excludes(unit);
 }
 
 void AddView(CLI::App& app, int& status) {
   const auto [view, options] = AddSubcommand<ViewerOptions>(
-      app, "view", "show a character in a window: orbit, play, step, scrub", status, RunView);
-  view->add_option("FILE", options.file, "character file (default: the demo's)");
-  view->add_option("--dir", options.dir, "folder of the pictures (default: the file's)");
+      app, "view", "show a character or a glTF figure in a window: orbit, play, step, scrub", status, RunView);
+  view->add_option("FILE", options.file, "character file, or .glb / .gltf figure imported as import does (default: the demo's character)");
+  view->add_option("--dir", options.dir, "folder of the pictures (default: the file's; a glTF figure's ground: the demo's)");
   view->add_option("--anim", options.anim, "animation number")->capture_default_str();
   view->add_option_function<std::string>(
       "--size",

@@ -1,5 +1,7 @@
 #include "gltf_fixture.h"
 
+#include "gltf_compression.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -234,6 +236,38 @@ void GltfFixture::Translations(int animation, int node, const std::vector<glm::d
 void GltfFixture::Write(const std::string& path) {
   tinygltf::TinyGLTF writer;
   if (!writer.WriteGltfSceneToFile(&model_, path, true, true, false, true)) throw std::runtime_error("cannot write " + path);
+  if (!patches_.empty()) PatchGlb(path, patches_);
+}
+
+void GltfFixture::ScaleUvs(int node, double factor) {
+  const tinygltf::Primitive& primitive = model_.meshes.at(model_.nodes[node].mesh).primitives[0];
+  tinygltf::Accessor& accessor = model_.accessors[primitive.attributes.at("TEXCOORD_0")];
+  float* uv = reinterpret_cast<float*>(model_.buffers[0].data.data() + model_.bufferViews[accessor.bufferView].byteOffset);
+  for (std::size_t i = 0; i < 2 * accessor.count; ++i) uv[i] = static_cast<float>(uv[i] * factor);
+}
+
+void GltfFixture::Sampler(int image, int wrap_s, int wrap_t) {
+  tinygltf::Sampler sampler;
+  sampler.wrapS = wrap_s, sampler.wrapT = wrap_t;
+  model_.samplers.push_back(sampler);
+  model_.textures.at(image).sampler = static_cast<int>(model_.samplers.size()) - 1;
+}
+
+void GltfFixture::Require(const std::string& extension) {
+  model_.extensionsUsed.push_back(extension);
+  model_.extensionsRequired.push_back(extension);
+}
+
+void GltfFixture::CubicRotations(int animation, int node, const std::vector<glm::dquat>& keys, const glm::dvec4& tangent) {
+  std::vector<float> values;
+  for (const glm::dquat& q : keys) {
+    values.insert(values.end(), {float(tangent.x), float(tangent.y), float(tangent.z), float(tangent.w)});
+    values.insert(values.end(), {float(q.x), float(q.y), float(q.z), float(q.w)});
+    values.insert(values.end(), {float(tangent.x), float(tangent.y), float(tangent.z), float(tangent.w)});
+  }
+  const int sampler = Channel(animation, node, "rotation", values, TINYGLTF_TYPE_VEC4, keys.size());
+  model_.animations[animation].samplers[sampler].interpolation = "CUBICSPLINE";
+  rotations_[{animation, node}] = keys;
 }
 
 glm::dmat4 GltfFixture::Local(int animation, int frame, int node) const {

@@ -4,6 +4,9 @@
 // import's tests to hold the imported character to.
 #include <tiny_gltf.h>
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,10 +39,30 @@ class GltfFixture {
   void ManyVertices(int node, int vertices);
   void MorphTarget(int node);
 
+  // The node's mesh's texture coordinates times `factor`: faces over 0 to `factor`.
+  void ScaleUvs(int node, double factor);
+  // A sampler of these glTF wrap modes for the texture of `image`.
+  void Sampler(int image, int wrap_s, int wrap_t);
+  // Compresses every mesh's attributes and indices: with Draco (one buffer
+  // view a primitive, sequential coding, which keeps the vertices' order),
+  // or with meshopt (each view's data in buffer 0 after the rest, the view in
+  // a fallback buffer without data). Either is then required.
+  void CompressWithDraco();
+  void CompressWithMeshopt();
+  // KHR_mesh_quantization: positions (all within -1 to 1) as normalised
+  // shorts, texture coordinates as normalised unsigned shorts.
+  void Quantize();
+  // Changes the file's JSON as it is written (after tinygltf has made it).
+  void Patch(std::function<void(nlohmann::json&)> patch) { patches_.push_back(std::move(patch)); }
+  void Require(const std::string& extension);
+
   int Animation(const std::string& name);
   // Keys at whole frames 0, 1, 2, ... (seconds frame / 25), linear.
   void Rotations(int animation, int node, const std::vector<glm::dquat>& keys);
   void Translations(int animation, int node, const std::vector<glm::dvec3>& keys);
+  // Cubic-spline keys at whole frames 0, 1, 2, ..., each with these in- and
+  // out-tangents (xyzw, per second).
+  void CubicRotations(int animation, int node, const std::vector<glm::dquat>& keys, const glm::dvec4& tangent);
 
   const tinygltf::Model& Model() const { return model_; }
   // For tests that spoil the file: what is changed is written as it is.
@@ -74,6 +97,7 @@ class GltfFixture {
   // Keys by (animation, node).
   std::map<std::pair<int, int>, std::vector<glm::dquat>> rotations_;
   std::map<std::pair<int, int>, std::vector<glm::dvec3>> translations_;
+  std::vector<std::function<void(nlohmann::json&)>> patches_;
 };
 
 }  // namespace marionette::testing

@@ -12,6 +12,7 @@
 #include "gltf_read_back.h"
 #include "imported_poses.h"
 #include "render/character_transforms.h"
+#include "render/draw_character.h"
 #include "run_tool.h"
 #include "temp_folder.h"
 
@@ -103,6 +104,37 @@ TEST(RoundTrip, ImportAfterExportGivesBackOurCharactersPoses) {
       }
     }
     EXPECT_LT(worst / height, kTolerance) << "animation " << anim;
+  }
+}
+
+// Per bone, the colour the device shades each triangle with: its first vertex's.
+std::vector<std::vector<D3DCOLOR>> TriangleColours(const std::string& file) {
+  ResetProgramState();
+  PlayStates[kCharacterSlot] = LoadModel(file, kCharacterSlot);
+  const ModelRecord& model = Models[kCharacterSlot];
+  std::vector<std::vector<D3DCOLOR>> colours;
+  for (std::int16_t bone = 1; bone <= model.BoneCount; ++bone) {
+    const MeshHandOver drawn = HandOver(model.Meshes[model.Bones[bone].MeshIndex]);
+    std::vector<D3DCOLOR>& part = colours.emplace_back();
+    for (std::int32_t t = 0; t + 2 < drawn.index_count; t += 3) part.push_back(drawn.vertices[drawn.indices[t]].color);
+  }
+  return colours;
+}
+
+// The export writes each colour byte as its linear value and the import
+// encodes it back: every byte comes back as it was, none darkened.
+TEST(RoundTrip, ImportAfterExportKeepsEveryPartsColours) {
+  const TempFolder folder;
+  const std::string ours = std::string(MARIONETTE_BIN_DIR) + "/heros.ani";
+  RunOk({"export", ours, "--out", folder / "ours.glb"});
+  RunOk({"import", folder / "ours.glb", "--out", folder / "back"});
+  const std::vector<std::vector<D3DCOLOR>> before = TriangleColours(ours), after = TriangleColours(folder / "back/heros.ani");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t bone = 0; bone < before.size(); ++bone) {
+    ASSERT_EQ(after[bone].size(), before[bone].size()) << "bone " << bone + 1;
+    for (std::size_t t = 0; t < before[bone].size(); ++t) {
+      EXPECT_EQ(after[bone][t], before[bone][t]) << "bone " << bone + 1 << " triangle " << t;
+    }
   }
 }
 

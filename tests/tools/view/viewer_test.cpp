@@ -1,5 +1,5 @@
 // The viewer on the offscreen window: files that fail, missing pictures,
-// resizing, the keys and the timeline, through its handlers.
+// glTF figures, resizing, the keys and the timeline, through its handlers.
 #include "view/viewer.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "check_command.h"
+#include "core/errors.h"
+#include "gltf_fixture.h"
 #include "graphics/display_objects.h"
+#include "import_command.h"
+#include "model/model_writer.h"
 #include "platform/dx7/surface.h"
 #include "platform/window/offscreen_window.h"
 #include "platform/window/virtual_keys.h"
@@ -26,7 +31,7 @@ namespace fs = std::filesystem;
 
 const std::string kBin = MARIONETTE_BIN_DIR;
 
-class ViewerOffscreen : public testing::Test {
+class ViewerOffscreen : public ::testing::Test {
  protected:
   ViewerOffscreen()
       : folder_(fs::temp_directory_path() / ("viewer_test_" + std::to_string(::getpid()))),
@@ -53,6 +58,72 @@ class ViewerOffscreen : public testing::Test {
 
   fs::path folder_;
   platform::OffscreenWindow window_;
+};
+
+ImportOptions ImportOf(const std::string& file, const std::string& out = "") {
+  ImportOptions options;
+  options.file = file;
+  options.out = out;
+  return options;
+}
+
+// A figure of eleven parts (so that every body picture has some), pictures
+// on most; two animations, the walk second in the file so that it is the
+// one played.
+testing::GltfFixture Figure(bool moving_root = false) {
+  testing::GltfFixture f;
+  const int skin = f.Image(16, 16), face = f.Image(8, 8), shoe = f.Image(4, 4);
+  const int pelvis = f.Node("pelvis", -1, {0, 0.9, 0});
+  f.Box(pelvis, "pelvis", {0, 0.2, 0}, {0.15, 0.25, 0.1}, skin);
+  const int head = f.Node("head", pelvis, {0, 0.5, 0});
+  f.Box(head, "head", {0, 0.1, 0}, {0.1, 0.1, 0.1}, face, {0.9, 0.8, 0.7, 1});
+  const int idle = f.Animation("idle"), walk = f.Animation("walk");
+  const auto swing = [](int frames, double degrees, double phase) {
+    std::vector<glm::dquat> keys;
+    for (int k = 0; k < frames; ++k) {
+      const double angle = glm::radians(degrees * std::sin(2 * M_PI * k / (frames - 1) + phase));
+      keys.push_back(glm::angleAxis(angle, glm::dvec3(1, 0, 0)));
+    }
+    return keys;
+  };
+  f.Rotations(idle, head, swing(11, 5, 0));
+  if (moving_root) f.Translations(walk, pelvis, {{0, 0.9, 0}, {0, 1.0, 0}, {0, 0.9, 0}});
+  for (int limb = 0; limb < 3; ++limb) {
+    int parent = pelvis;
+    glm::dvec3 at(0.1 * (limb - 1), 0, 0);
+    for (int segment = 0; segment < 3; ++segment) {
+      const std::string name = "limb " + std::to_string(limb) + "." + std::to_string(segment);
+      const int node = f.Node(name, parent, at);
+      f.Box(node, name, {0, -0.2, 0}, {0.05, 0.2, 0.05}, segment == 2 ? shoe : skin, {1, 1 - 0.1 * segment, 1, 1});
+      f.Rotations(walk, node, swing(26, 30, limb + segment));
+      parent = node;
+      at = {0, -0.4, 0};
+    }
+  }
+  return f;
+}
+
+// What the viewer shows: the model, the three body textures and the figure's
+// part of the picture (between the facts and the key help).
+struct Showing {
+  std::vector<std::uint8_t> model;
+  std::vector<std::vector<std::uint16_t>> pictures;
+
+  static std::vector<std::uint16_t> PixelsOf(const platform::PixelView& view, int top, int bottom) {
+    std::vector<std::uint16_t> pixels;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < view.width; ++x) pixels.push_back(view.At(x, y));
+    }
+    return pixels;
+  }
+  explicit Showing(const Viewer& viewer) : model(SerializeModel(viewer.CurrentPlayback().Shown().model)) {
+    for (std::int16_t slot = 1; slot <= 3; ++slot) {
+      const platform::PixelView texture = BodyTextures[slot]->Pixels();
+      pictures.push_back(PixelsOf(texture, 0, texture.height));
+    }
+    const platform::PixelView screen = Primary->Pixels();
+    pictures.push_back(PixelsOf(screen, 90, TimelineArea(screen.width, screen.height).top - 40));
+  }
 };
 
 // What a file holds never ends the viewer: it says what check says and
@@ -93,6 +164,74 @@ TEST_F(ViewerOffscreen, AMissingPictureLeavesItsPartsUntexturedAndSaysSo) {
   EXPECT_NE(viewer->Messages()[0].find(kSkinPicture), std::string::npos) << viewer->Messages()[0];
   EXPECT_NE(viewer->Messages()[0].find("untextured"), std::string::npos);
   EXPECT_TRUE(BodyTextures[1] && !BodyTextures[2] && BodyTextures[3]);
+}
+
+// A glTF file opens in memory as what its import writes: the same model, the
+// same body pictures as textures, the same picture drawn at the same step.
+TEST_F(ViewerOffscreen, AGltfFigureShowsAsItsImportedFilesShow) {
+  Figure().Write((folder_ / "figure.glb").string());
+  RunImport(ImportOf((folder_ / "figure.glb").string(), (folder_ / "out").string()));
+  fs::copy_file(kBin + "/" + kGroundPicture, folder_ / "out" / kGroundPicture);
+  const std::string pictures = (folder_ / "out").string();
+  const auto viewer = Open((folder_ / "figure.glb").string(), pictures);
+  const auto shown_after_steps = [&](const std::string& file) {
+    viewer->Open(file);
+    for (int i = 0; i < 9; ++i) viewer->KeyPress('.');
+    viewer->DrawFrame();
+    EXPECT_EQ(viewer->Messages(), std::vector<std::string>{});
+    return Showing(*viewer);
+  };
+  viewer->KeyPress('p');
+  const Showing imported = shown_after_steps((folder_ / "figure.glb").string());
+  const Character& character = viewer->CurrentPlayback().Shown();
+  EXPECT_EQ(character.model.BoneCount, 11);
+  EXPECT_EQ(character.model.Anims[viewer->CurrentPlayback().Anim()].Label, "walk");
+  const Showing written = shown_after_steps(pictures + "/" + kCharacterFile);
+  EXPECT_TRUE(imported.model == written.model);
+  ASSERT_EQ(imported.pictures.size(), written.pictures.size());
+  for (std::size_t i = 0; i < imported.pictures.size(); ++i) {
+    EXPECT_TRUE(imported.pictures[i] == written.pictures[i]) << "picture " << i;
+  }
+  EXPECT_GT(std::set<std::uint16_t>(imported.pictures.back().begin(), imported.pictures.back().end()).size(), 20u)
+      << "the figure is drawn";
+}
+
+// The import's warnings show as the viewer's messages; a file the import
+// refuses shows its words, and the figure shown stays.
+TEST_F(ViewerOffscreen, ARefusedGltfFileShowsTheImportsWordsAndKeepsTheFigure) {
+  Figure(true).Write((folder_ / "Moving.GLB").string());
+  testing::GltfFixture morph = Figure();
+  morph.MorphTarget(0);
+  morph.Write((folder_ / "morph.glb").string());
+  const std::vector<std::string> refused{(folder_ / "morph.glb").string(), Write("cut.gltf", "{\"asset\": "),
+                                         Write("empty.glb", ""), (folder_ / "missing.gltf").string()};
+  const auto import_words = [](const std::string& file) {
+    std::vector<std::string> warnings;
+    try {
+      ImportFile(ImportOf(file), warnings);
+    } catch (const core::FileError& error) {
+      return std::vector<std::string>{error.what()};
+    }
+    return warnings;
+  };
+  const auto viewer = Open((folder_ / "Moving.GLB").string());
+  const std::vector<std::string> warnings = import_words((folder_ / "Moving.GLB").string());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(viewer->Messages(), std::vector<std::string>{"warning: " + warnings[0]});
+  viewer->KeyPress('p');
+  viewer->KeyPress('.');
+  const std::vector<std::uint8_t> model = SerializeModel(viewer->CurrentPlayback().Shown().model);
+  const std::int64_t step = viewer->CurrentPlayback().Step();
+  for (const std::string& file : refused) {
+    viewer->Open(file);
+    std::vector<std::string> expected{"cannot show " + file + ":"};
+    for (const std::string& line : import_words(file)) expected.push_back(line);
+    EXPECT_EQ(viewer->Messages(), expected);
+    EXPECT_EQ(expected.size(), 2u);
+    EXPECT_TRUE(SerializeModel(viewer->CurrentPlayback().Shown().model) == model) << file;
+    EXPECT_EQ(viewer->CurrentPlayback().Step(), step);
+    EXPECT_NO_THROW(viewer->DrawFrame());
+  }
 }
 
 TEST_F(ViewerOffscreen, ResizingMakesThePictureAndDepthBufferAtTheNewSize) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gltf_axes.h"
+#include "srgb.h"
 
 namespace marionette::tool::gltf {
 namespace {
@@ -13,9 +14,7 @@ namespace {
 // The linear value of an sRGB byte, unsigned 16-bit normalized: 8-bit linear
 // values would merge the darkest bytes.
 std::uint16_t Linear16(std::uint8_t srgb) {
-  const double c = srgb / 255.0;
-  const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  return static_cast<std::uint16_t>(std::lround(linear * 65535));
+  return static_cast<std::uint16_t>(std::lround(LinearFromSrgb(srgb / 255.0) * 65535));
 }
 
 class CornerBuilder {

@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <span>
 
+#include "compressed_meshes.h"
 #include "core/errors.h"
 #include "core/file_format.h"
 #include "core/read_whole_file.h"
+#include "parser_input.h"
 #include "platform/gdi/picture.h"
+#include "required_extensions.h"
 
 namespace marionette::tool::import {
 namespace {
@@ -57,13 +60,20 @@ std::span<const std::uint8_t> JsonPart(std::span<const std::uint8_t> bytes) {
 }
 
 // Counts the JSON's values and depth, and the buffers without a uri, each of
-// which tinygltf fills with its own copy of a binary file's data.
+// which tinygltf fills with its own copy of a binary file's data (but for
+// meshopt's fallback buffers, which ForTheParser fills).
 class JsonCounter : public nlohmann::json_sax<nlohmann::json> {
  public:
   explicit JsonCounter(const std::string& path) : path_(path) {}
 
   bool null() override { return Value(); }
-  bool boolean(bool) override { return Value(); }
+  bool boolean(bool value) override {
+    if (value && keys_.size() == 5 && keys_[0] == "buffers" && keys_[2] == "extensions" &&
+        keys_[3] == "EXT_meshopt_compression" && keys_[4] == "fallback") {
+      buffer_is_fallback_ = true;
+    }
+    return Value();
+  }
   bool number_integer(number_integer_t) override { return Value(); }
   bool number_unsigned(number_unsigned_t) override { return Value(); }
   bool number_float(number_float_t, const string_t&) override { return Value(); }
@@ -71,7 +81,7 @@ class JsonCounter : public nlohmann::json_sax<nlohmann::json> {
   bool binary(binary_t&) override { return Value(); }
   bool start_object(std::size_t) override { return Open(); }
   bool end_object() override {
-    if (keys_.size() == 3 && keys_[0] == "buffers" && !buffer_has_uri_) ++buffers_without_uri_;
+    if (keys_.size() == 3 && keys_[0] == "buffers" && !buffer_has_uri_ && !buffer_is_fallback_) ++buffers_without_uri_;
     return Close();
   }
   bool start_array(std::size_t) override { return Open(); }
@@ -100,6 +110,7 @@ class JsonCounter : public nlohmann::json_sax<nlohmann::json> {
     }
     keys_.emplace_back();
     buffer_has_uri_ = buffer_has_uri_ && keys_.size() > 3;
+    buffer_is_fallback_ = buffer_is_fallback_ && keys_.size() > 3;
     return true;
   }
   bool Close() {
@@ -111,6 +122,7 @@ class JsonCounter : public nlohmann::json_sax<nlohmann::json> {
   std::size_t values_ = 0;
   std::vector<std::string> keys_;  // the key being read at each depth
   bool buffer_has_uri_ = false;
+  bool buffer_is_fallback_ = false;  // a meshopt fallback, which holds no data
   int buffers_without_uri_ = 0;
 };
 
@@ -183,9 +195,10 @@ bool DecodePicture(tinygltf::Image* image, int index, std::string* error, std::s
 // file's name; a .gltf's other files are looked for beside it.
 tinygltf::Model LoadGltf(const std::string& path) {
   return core::MakeFromFile(path, [&] {
-    const std::vector<std::uint8_t> bytes = core::ReadWholeFile(path, kMaxGltfBytes);
+    std::vector<std::uint8_t> bytes = core::ReadWholeFile(path, kMaxGltfBytes);
     RefuseOtherFormats(path, bytes);
     CheckJsonBounds(path, bytes);
+    bytes = ForTheParser(std::move(bytes));
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const auto size = static_cast<unsigned int>(bytes.size());
     tinygltf::Model model;
@@ -200,6 +213,8 @@ tinygltf::Model LoadGltf(const std::string& path) {
             : loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(bytes.data()),
                                          size, folder);
     if (!loaded) throw core::FileError(path, error.empty() ? "not a glTF 2.0 file" : OneLine(error));
+    CheckRequiredExtensions(model, path);
+    DecodeCompressedData(model, path);
     return model;
   });
 }

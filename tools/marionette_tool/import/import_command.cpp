@@ -55,18 +55,50 @@ void CheckLimits(const tinygltf::Model& model, const std::vector<Part>& parts, c
   }
 }
 
+// The animation to play, in file order: the one named `play`, else the one
+// numbered so from 1; with no `play`, the second (or only) one.
+std::size_t PlayedAnimation(const tinygltf::Model& model, const std::string& play, const std::string& path) {
+  const std::vector<tinygltf::Animation>& animations = model.animations;
+  if (play.empty()) return animations.size() > 1 ? 1 : 0;
+  const auto named = std::find_if(animations.begin(), animations.end(), [&](const auto& a) { return a.name == play; });
+  if (named != animations.end()) return static_cast<std::size_t>(named - animations.begin());
+  const bool digits = play.size() < 10 && std::all_of(play.begin(), play.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const std::size_t number = digits ? std::stoul(play) : 0;
+  if (number >= 1 && number <= animations.size()) return number - 1;
+  throw core::FileError(path, "no animation is named \"" + play + "\" or numbered so; the file has " +
+                                  std::to_string(animations.size()) + " animations, numbered from 1");
+}
+
 // Animation 1 first, the played one second, the rest after in file order; a
 // single animation is both 1 and 2.
-std::vector<Clip> NumberClips(std::vector<Clip> clips, const std::string& play, const std::string& path) {
-  if (!play.empty()) {
-    const auto named = std::find_if(clips.begin(), clips.end(), [&](const Clip& c) { return c.name == play; });
-    if (named == clips.end()) throw core::FileError(path, "no animation is named \"" + play + "\"");
-    Clip played = std::move(*named);
-    clips.erase(named);
-    clips.insert(clips.begin() + std::min<std::size_t>(1, clips.size()), std::move(played));
-  }
+std::vector<Clip> NumberClips(std::vector<Clip> clips, std::size_t played) {
+  Clip moved = std::move(clips[played]);
+  clips.erase(clips.begin() + static_cast<std::ptrdiff_t>(played));
+  clips.insert(clips.begin() + std::min<std::size_t>(1, clips.size()), std::move(moved));
   if (clips.size() == 1) clips.push_back(clips.front());
   return clips;
+}
+
+// Outside these heights, metres at the default unit's scale, the figure is
+// hard to see in the demo or fills its sky.
+constexpr double kLowestFigure = 0.3;
+constexpr double kTallestFigure = 5;
+
+// Metres per model unit: the option's, or the unit that makes the figure
+// `options.height` tall. Warns of a figure the unit makes too small or too tall.
+double ChosenUnit(const ImportOptions& options, double figure_height, std::vector<std::string>& warnings) {
+  if (options.height > 0) {
+    if (figure_height <= 0) throw core::FileError(options.file, "the figure has no height to scale to " + std::to_string(options.height) + " m");
+    return gltf::kDefaultMetresPerUnit * figure_height / options.height;
+  }
+  const double shown = figure_height * gltf::kDefaultMetresPerUnit / options.metres;
+  if (shown < kLowestFigure || shown > kTallestFigure) {
+    char text[160];
+    std::snprintf(text, sizeof text, "the figure stands %.3g m tall in the demo, %s; --height METRES scales it to a height",
+                  shown, shown < kLowestFigure ? "too small to see well" : "taller than its sky");
+    warnings.push_back(text);
+  }
+  return options.metres;
 }
 
 void WriteFiles(const ImportedCharacter& character, const std::string& folder) {
@@ -79,22 +111,24 @@ void WriteFiles(const ImportedCharacter& character, const std::string& folder) {
 
 }  // namespace
 
-void ImportFile(const ImportOptions& options, std::vector<std::string>& warnings) {
+ImportedCharacter ImportFile(const ImportOptions& options, std::vector<std::string>& warnings) {
   const tinygltf::Model model = LoadGltf(options.file);
   Accessors accessors(model, options.file);
   const NodeMotion motion(model, accessors, options.file);
   const std::vector<Part> parts = FindParts(model, accessors, motion, options.file);
   if (parts.empty()) throw core::FileError(options.file, "no mesh to import");
   CheckLimits(model, parts, options.file);
-  std::vector<Clip> clips = SampleClips(model, motion, parts, kRelativeTolerance, options.file, warnings);
+  const std::size_t played = PlayedAnimation(model, options.play, options.file);
+  std::vector<Clip> clips = SampleClips(model, motion, parts, played, kRelativeTolerance, options.file, warnings);
   const std::vector<PartFrame> reference = clips.front().frames.front();
-  clips = NumberClips(std::move(clips), options.play, options.file);
-  WriteFiles(BuildCharacter(model, parts, clips, reference, options.metres), options.out);
+  const double metres = ChosenUnit(options, FigureHeight(parts, reference), warnings);
+  clips = NumberClips(std::move(clips), played);
+  return BuildCharacter(model, parts, clips, reference, metres);
 }
 
 int RunImport(const ImportOptions& options) {
   std::vector<std::string> warnings;
-  ImportFile(options, warnings);
+  WriteFiles(ImportFile(options, warnings), options.out);
   for (const std::string& warning : warnings) std::fprintf(stderr, "marionette-tool: warning: %s\n", warning.c_str());
   return 0;
 }

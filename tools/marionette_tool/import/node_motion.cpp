@@ -94,7 +94,7 @@ NodeMotion::NodeMotion(const tinygltf::Model& model, Accessors& accessors, const
   for (std::size_t next = 0; next < order_.size(); ++next) {
     for (int child : model.nodes[order_[next]].children) order_.push_back(child);
   }
-  std::set<int> checked;  // accessors whose keys have been checked
+  std::set<std::pair<int, std::size_t>> checked;  // accessors whose keys have been checked, by keys' stride
   std::size_t channels = 0;
   for (const tinygltf::Animation& animation : model.animations) {
     std::vector<Sampler>& samplers = animations_.emplace_back();
@@ -115,7 +115,7 @@ NodeMotion::NodeMotion(const tinygltf::Model& model, Accessors& accessors, const
 NodeMotion::Sampler NodeMotion::ReadSampler(const tinygltf::Model& model, Accessors& accessors,
                                             const tinygltf::Animation& animation,
                                             const tinygltf::AnimationChannel& channel, const std::string& path,
-                                            std::set<int>& checked) {
+                                            std::set<std::pair<int, std::size_t>>& checked) {
   const std::string name = "animation \"" + animation.name + "\": ";
   if (static_cast<std::size_t>(channel.target_node) >= model.nodes.size()) {
     throw core::FileError(path, name + "a channel moves node " + std::to_string(channel.target_node) + ", which does not exist");
@@ -139,7 +139,7 @@ NodeMotion::Sampler NodeMotion::ReadSampler(const tinygltf::Model& model, Access
   if (times.empty() || sampler.values->Count() != per_key * times.size()) {
     throw core::FileError(path, name + "a sampler's keys and values differ in number");
   }
-  if (checked.insert(source.input).second) {
+  if (checked.insert(std::pair{source.input, std::size_t{0}}).second) {
     if (std::adjacent_find(times.begin(), times.end(), std::greater_equal<>()) != times.end()) {
       throw core::FileError(path, name + "a sampler's key times do not increase");
     }
@@ -147,8 +147,11 @@ NodeMotion::Sampler NodeMotion::ReadSampler(const tinygltf::Model& model, Access
       throw core::FileError(path, name + "key times run outside 0 to " + std::to_string(static_cast<int>(kLongestAnimation)) + " seconds");
     }
   }
-  if (rotation && checked.insert(source.output).second) {
-    for (std::size_t i = 0; i < sampler.values->Count(); ++i) {
+  // A cubic spline's keys are the middle of each in-tangent, value and
+  // out-tangent; the tangents may be anything, zero included.
+  const std::size_t middle = per_key == 3 ? 1 : 0;
+  if (rotation && checked.insert(std::pair{source.output, per_key}).second) {
+    for (std::size_t i = middle; i < sampler.values->Count(); i += per_key) {
       if (glm::length(sampler.Value(i)) < kShortestTurn) {
         throw core::FileError(path, name + "a rotation key is no turn (its quaternion has no length)");
       }
@@ -179,7 +182,8 @@ glm::dvec4 NodeMotion::Sample(const Sampler& sampler, double seconds) {
     const glm::dvec4 v = Hermite(value(key), span * sampler.Value(3 * key + 2), value(next),
                                  span * sampler.Value(3 * next), t);
     if (!rotation) return v;
-    const glm::dquat q = AsQuat(v);
+    // Tangents that take the curve through no turn: the nearer key there.
+    const glm::dquat q = glm::length(v) >= kShortestTurn ? AsQuat(v) : AsQuat(value(t < 0.5 ? key : next));
     return {q.x, q.y, q.z, q.w};
   }
   if (!rotation) return glm::mix(value(key), value(next), t);

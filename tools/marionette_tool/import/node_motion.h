@@ -71,7 +71,7 @@ class NodeMotion {
   };
   static Sampler ReadSampler(const tinygltf::Model& model, Accessors& accessors, const tinygltf::Animation& animation,
                              const tinygltf::AnimationChannel& channel, const std::string& path,
-                             std::set<int>& checked);
+                             std::set<std::pair<int, std::size_t>>& checked);
   static glm::dvec4 Sample(const Sampler& sampler, double seconds);
 
   std::vector<LocalTransform> rest_;

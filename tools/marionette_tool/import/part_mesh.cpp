@@ -5,15 +5,24 @@
 
 #include "core/checked.h"
 #include "gltf_axes.h"
+#include "srgb.h"
 
 namespace marionette::tool::import {
 namespace {
 
 using gltf::ModelVector;
 
+// A linear glTF colour as the program's sRGB-encoded bytes.
 D3DCOLOR Colour(const glm::dvec3& rgb) {
-  auto level = [](double channel) { return static_cast<D3DCOLOR>(std::lround(255 * std::clamp(channel, 0.0, 1.0))); };
+  auto level = [](double channel) {
+    return static_cast<D3DCOLOR>(std::lround(255 * gltf::SrgbFromLinear(std::clamp(channel, 0.0, 1.0))));
+  };
   return 0xFF000000u | level(rgb.r) << 16 | level(rgb.g) << 8 | level(rgb.b);
+}
+
+// A picture's sRGB colour as linear, to multiply with a linear colour as glTF does.
+glm::dvec3 Linear(const glm::dvec3& srgb) {
+  return {gltf::LinearFromSrgb(srgb.r), gltf::LinearFromSrgb(srgb.g), gltf::LinearFromSrgb(srgb.b)};
 }
 
 D3DLVERTEX Vertex(const tinygltf::Model& model, const PartVertex& source, const MeshPlacement& placement) {
@@ -21,7 +30,7 @@ D3DLVERTEX Vertex(const tinygltf::Model& model, const PartVertex& source, const 
   D3DLVERTEX vertex;
   vertex.x = core::ToFloat(p.x), vertex.y = core::ToFloat(p.y), vertex.z = core::ToFloat(p.z);
   glm::dvec3 colour(source.colour);
-  if (placement.atlas == nullptr && source.image >= 0) colour *= SampleImage(model.images[source.image], source.uv);
+  if (placement.atlas == nullptr && source.image >= 0) colour *= Linear(SampleImage(model.images[source.image], source.uv));
   vertex.color = vertex.specular = Colour(colour);
   if (placement.atlas != nullptr) {
     const glm::dvec2 uv = placement.atlas->Place(source.image, source.uv);

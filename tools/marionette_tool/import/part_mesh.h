@@ -2,7 +2,9 @@
 // A part's mesh as the character drawing hands it over: vertices from
 // element 0 with the upper bound as their count (one spare at the end, two
 // when that makes the bound even, as the folded meshes need), indices from
-// element 1, each triangle's winding turned for the program's mirror.
+// element 1, each triangle's winding turned for the program's mirror. The
+// vertex colours are glTF's linear ones sRGB-encoded into the program's bytes;
+// a picture baked into them is multiplied in linear light, as glTF defines.
 #include <tiny_gltf.h>
 
 #include "body_pictures.h"

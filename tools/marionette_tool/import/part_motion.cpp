@@ -77,7 +77,57 @@ glm::dvec3 PlaceInParent(const std::vector<PartFrame>& frames, const Part& part,
   return glm::transpose(parent.rotation) * (frames[index].origin - parent.origin);
 }
 
-// The figure's height, metres, in one frame.
+// Whether any part of the clip turns.
+bool Turns(const std::vector<Part>& parts, const Clip& clip) {
+  for (const std::vector<PartFrame>& frame : clip.frames) {
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+      const glm::dmat3 change = frame[index].rotation - clip.frames.front()[index].rotation;
+      for (int axis = 0; axis < 3; ++axis) {
+        if (glm::length(change[axis]) > kShapeTolerance) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// How far the part moves from where the first frame of the first clip has it
+// (a root in the world, any other part in its parent's frame).
+double Farthest(const std::vector<Part>& parts, std::size_t index, const std::vector<PartFrame>& first,
+                const Clip& clip) {
+  const Part& part = parts[index];
+  const bool root = part.parent < 0;
+  const glm::dvec3 kept = root ? first[index].origin : PlaceInParent(first, part, index);
+  double farthest = 0;
+  for (const std::vector<PartFrame>& frame : clip.frames) {
+    const glm::dvec3 place = root ? frame[index].origin : PlaceInParent(frame, part, index);
+    farthest = std::max(farthest, glm::length(place - kept));
+  }
+  return farthest;
+}
+
+// Refuses a part that slides; warns of a root that moves, and that the
+// figure stands still when the played clip moves nothing else.
+void CheckPlaces(const tinygltf::Model& model, const std::vector<Part>& parts, const std::vector<Clip>& clips,
+                 std::size_t played, double tolerance, const std::string& path, std::vector<std::string>& warnings) {
+  const std::vector<PartFrame>& first = clips.front().frames.front();
+  for (std::size_t index = 0; index < parts.size(); ++index) {
+    double farthest = 0;
+    for (const Clip& clip : clips) farthest = std::max(farthest, Farthest(parts, index, first, clip));
+    if (farthest <= tolerance) continue;
+    if (parts[index].parent >= 0) {
+      throw NodeError(path, model, parts[index].node,
+                      "slides against its parent (translation keys below the root); only turning parts can be imported");
+    }
+    std::string warning = NodeName(model, parts[index].node) + ": the root moves; its translation was dropped and it is kept in place";
+    if (!Turns(parts, clips[played]) && Farthest(parts, index, first, clips[played]) > tolerance) {
+      warning += "; the played animation \"" + clips[played].name + "\" moves nothing else, so the figure will stand still";
+    }
+    warnings.push_back(warning);
+  }
+}
+
+}  // namespace
+
 double FigureHeight(const std::vector<Part>& parts, const std::vector<PartFrame>& frame) {
   double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
   for (std::size_t index = 0; index < parts.size(); ++index) {
@@ -89,34 +139,8 @@ double FigureHeight(const std::vector<Part>& parts, const std::vector<PartFrame>
   return high > low ? high - low : 0;
 }
 
-// Refuses a part that slides; warns of a root that moves.
-void CheckPlaces(const tinygltf::Model& model, const std::vector<Part>& parts, const std::vector<Clip>& clips,
-                 double tolerance, const std::string& path, std::vector<std::string>& warnings) {
-  const std::vector<PartFrame>& first = clips.front().frames.front();
-  for (std::size_t index = 0; index < parts.size(); ++index) {
-    const Part& part = parts[index];
-    const bool root = part.parent < 0;
-    const glm::dvec3 kept = root ? first[index].origin : PlaceInParent(first, part, index);
-    double farthest = 0;
-    for (const Clip& clip : clips) {
-      for (const std::vector<PartFrame>& frame : clip.frames) {
-        const glm::dvec3 place = root ? frame[index].origin : PlaceInParent(frame, part, index);
-        farthest = std::max(farthest, glm::length(place - kept));
-      }
-    }
-    if (farthest <= tolerance) continue;
-    if (!root) {
-      throw NodeError(path, model, part.node,
-                      "slides against its parent (translation keys below the root); only turning parts can be imported");
-    }
-    warnings.push_back(NodeName(model, part.node) + ": the root moves; its translation was dropped and it is kept in place");
-  }
-}
-
-}  // namespace
-
 std::vector<Clip> SampleClips(const tinygltf::Model& model, const NodeMotion& motion,
-                              const std::vector<Part>& parts, double relative_tolerance,
+                              const std::vector<Part>& parts, std::size_t played, double relative_tolerance,
                               const std::string& path, std::vector<std::string>& warnings) {
   const ClipSampler sampler(model, motion, parts, path);
   std::size_t frames = 0, work = 0;
@@ -145,9 +169,8 @@ std::vector<Clip> SampleClips(const tinygltf::Model& model, const NodeMotion& mo
   }
   if (clips.empty()) clips.push_back({"rest", {sampler.FramesAt(-1, 0), sampler.FramesAt(-1, 0)}});
   const double tolerance = relative_tolerance * FigureHeight(parts, clips.front().frames.front());
-  CheckPlaces(model, parts, clips, tolerance, path, warnings);
+  CheckPlaces(model, parts, clips, std::min(played, clips.size() - 1), tolerance, path, warnings);
   return clips;
 }
-
 
 }  // namespace marionette::tool::import

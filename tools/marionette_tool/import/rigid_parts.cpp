@@ -4,9 +4,13 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
+#include <tuple>
 
 #include "core/errors.h"
 #include "gltf_file.h"
+#include "materials.h"
+#include "texture_copies.h"
 
 namespace marionette::tool::import {
 namespace {
@@ -48,30 +52,6 @@ std::vector<int> SceneNodes(const tinygltf::Model& model, const NodeMotion& moti
     stack.insert(stack.end(), children.rbegin(), children.rend());
   }
   return order;
-}
-
-struct Material {
-  int image = -1;
-  int tex_coord = 0;
-  glm::dvec4 factor{1};
-};
-
-Material MaterialOf(const tinygltf::Model& model, int material_index) {
-  Material material;
-  if (material_index < 0 || material_index >= static_cast<int>(model.materials.size())) return material;
-  const tinygltf::PbrMetallicRoughness& pbr = model.materials[material_index].pbrMetallicRoughness;
-  if (pbr.baseColorFactor.size() == 4) {
-    material.factor = {pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2], pbr.baseColorFactor[3]};
-  }
-  const int texture = pbr.baseColorTexture.index;
-  if (texture >= 0 && texture < static_cast<int>(model.textures.size())) {
-    const int image = model.textures[texture].source;
-    if (image >= 0 && image < static_cast<int>(model.images.size()) && !model.images[image].image.empty()) {
-      material.image = image;
-      material.tex_coord = pbr.baseColorTexture.texCoord;
-    }
-  }
-  return material;
 }
 
 // Gathers the vertices and triangles of each turning node's part.
@@ -178,7 +158,7 @@ class PartBuilder {
     std::vector<glm::dmat4> bind;
     const std::vector<int> joints = skinned ? VertexJoints(node, primitive, count, bind) : std::vector<int>();
     const tinygltf::Skin* skin = skinned ? &SkinOf(node) : nullptr;
-    std::map<std::pair<int, std::uint32_t>, std::uint32_t> placed;  // (part node, vertex) to its number
+    std::map<std::tuple<int, std::uint32_t, Copy>, std::uint32_t> placed;  // (part node, vertex, copy) to its number
     for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
       for (int corner = 0; corner < 3; ++corner) {
         if (indices[first + corner] >= count) throw NodeError(path_, model_, node, "an index names no vertex");
@@ -188,35 +168,88 @@ class PartBuilder {
       const glm::dmat4 to_world = skinned ? bind[joints[indices[first]]] : worlds_[node];
       const int part_node = anchor_[carrier];
       if (part_node < 0) throw NodeError(path_, model_, carrier, "a joint of a skin that the scene does not hold");
-      Part& part = pieces_[part_node];
-      if (++triangles_ > kMostTriangles) {
-        throw core::FileError(path_, "more than " + std::to_string(kMostTriangles) + " triangles; the import takes at most that many");
-      }
-      std::array<std::uint32_t, 3> triangle{};
+      std::array<PartVertex, 3> corners;
       for (int corner = 0; corner < 3; ++corner) {
         const std::uint32_t v = indices[first + corner];
-        const auto [where, added] = placed.try_emplace({part_node, v}, static_cast<std::uint32_t>(part.vertices.size()));
-        if (added) {
-          const PartFrame& frame = frames_[part_node];
-          const glm::dvec3 world = glm::dvec3(to_world * glm::dvec4(positions.Vec3(v), 1));
-          PartVertex vertex;
-          vertex.position = glm::transpose(frame.rotation) * (world - frame.origin);
-          if (!IsPlace(vertex.position)) {
-            throw NodeError(path_, model_, node, "vertex " + std::to_string(v) + " lies beyond 1e20 metres or nowhere");
-          }
-          if (v < uvs.Count()) vertex.uv = uvs.Vec2(v);
-          vertex.colour = (v < colours.Count() ? colours.Vec4(v) : glm::dvec4(1)) * material.factor;
-          vertex.image = material.image;
-          part.vertices.push_back(vertex);
-          if (part.vertices.size() > kMostPartVertices) {
-            throw NodeError(path_, model_, part_node, std::to_string(part.vertices.size()) + " vertices in one part; at most " +
-                                                          std::to_string(kMostPartVertices) + " can be numbered");
-          }
-        }
-        triangle[corner] = where->second;
+        corners[corner] = Vertex(node, frames_[part_node], to_world, positions, uvs, colours, material, v);
       }
-      part.triangles.push_back(triangle);
+      const std::array<glm::dvec2, 3> corner_uvs{corners[0].uv, corners[1].uv, corners[2].uv};
+      const std::optional<Copy> copy =
+          material.image < 0 ? Copy{} : OneCopy(corner_uvs, material.repeats);
+      Part& part = pieces_[part_node];
+      if (copy) {
+        std::array<std::uint32_t, 3> triangle{};
+        for (int corner = 0; corner < 3; ++corner) {
+          const auto [where, added] = placed.try_emplace({part_node, indices[first + corner], *copy},
+                                                         static_cast<std::uint32_t>(part.vertices.size()));
+          if (added) {
+            corners[corner].uv = InCopy(corners[corner].uv, *copy, material.repeats);
+            AddVertex(part, part_node, corners[corner]);
+          }
+          triangle[corner] = where->second;
+        }
+        AddTriangle(part, triangle);
+        continue;
+      }
+      if (LinesCrossed(corner_uvs, material.repeats) > kMostPartVertices) {
+        throw NodeError(path_, model_, node, "a triangle's picture repeats across more than " +
+                                                 std::to_string(kMostPartVertices) + " copies; a part holds at most " +
+                                                 std::to_string(kMostPartVertices) + " vertices");
+      }
+      CutTriangle(part, part_node, corners, material.repeats);
     }
+  }
+
+  // The vertex of the primitive numbered `v`, in the frame of its part.
+  PartVertex Vertex(int node, const PartFrame& frame, const glm::dmat4& to_world, const Elements& positions,
+                    const Elements& uvs, const Elements& colours, const Material& material, std::uint32_t v) const {
+    const glm::dvec3 world = glm::dvec3(to_world * glm::dvec4(positions.Vec3(v), 1));
+    PartVertex vertex;
+    vertex.position = glm::transpose(frame.rotation) * (world - frame.origin);
+    if (!IsPlace(vertex.position)) {
+      throw NodeError(path_, model_, node, "vertex " + std::to_string(v) + " lies beyond 1e20 metres or nowhere");
+    }
+    if (v < uvs.Count()) vertex.uv = material.Uv(uvs.Vec2(v));
+    if (!std::isfinite(vertex.uv.x) || !std::isfinite(vertex.uv.y)) {
+      throw NodeError(path_, model_, node, "vertex " + std::to_string(v) + "'s transformed texture coordinates are not finite");
+    }
+    vertex.colour = (v < colours.Count() ? colours.Vec4(v) : glm::dvec4(1)) * material.factor;
+    vertex.image = material.image;
+    return vertex;
+  }
+
+  // A triangle that crosses lines where its picture repeats, as pieces of
+  // vertices of their own, each in one copy; every piece is drawn in the
+  // colour the whole triangle would be (its first corner's: the device
+  // shades flat).
+  void CutTriangle(Part& part, int part_node, const std::array<PartVertex, 3>& corners, const Repeats& repeats) {
+    std::array<CutCorner, 3> triangle;
+    for (int corner = 0; corner < 3; ++corner) triangle[corner] = {corners[corner].position, corners[corner].uv};
+    CutIntoCopies(triangle, repeats, [&](const std::vector<CutCorner>& piece) {
+      const auto first = static_cast<std::uint32_t>(part.vertices.size());
+      for (const CutCorner& corner : piece) {
+        PartVertex vertex = corners[0];
+        vertex.position = corner.position;
+        vertex.uv = corner.uv;
+        AddVertex(part, part_node, vertex);
+      }
+      for (std::uint32_t k = 1; k + 1 < piece.size(); ++k) AddTriangle(part, {first, first + k, first + k + 1});
+    });
+  }
+
+  void AddVertex(Part& part, int part_node, const PartVertex& vertex) const {
+    part.vertices.push_back(vertex);
+    if (part.vertices.size() > kMostPartVertices) {
+      throw NodeError(path_, model_, part_node, std::to_string(part.vertices.size()) + " vertices in one part; at most " +
+                                                    std::to_string(kMostPartVertices) + " can be numbered");
+    }
+  }
+
+  void AddTriangle(Part& part, const std::array<std::uint32_t, 3>& triangle) {
+    if (++triangles_ > kMostTriangles) {
+      throw core::FileError(path_, "more than " + std::to_string(kMostTriangles) + " triangles; the import takes at most that many");
+    }
+    part.triangles.push_back(triangle);
   }
 
   const tinygltf::Skin& SkinOf(int node) const {

@@ -29,8 +29,8 @@ inline bool IsPlace(const glm::dvec3& p) {
 
 struct PartVertex {
   glm::dvec3 position{0};   // metres, in the part's frame at rest (see PartFrame)
-  glm::dvec2 uv{0};         // glTF's: (0, 0) the picture's top left
-  glm::dvec4 colour{1};     // vertex colour times the material's colour, 0 to 1
+  glm::dvec2 uv{0};         // in the picture's copy it is drawn from: (0, 0) the top left, (1, 1) the bottom right
+  glm::dvec4 colour{1};     // vertex colour times the material's colour, linear, 0 to 1
   int image = -1;           // the glTF image of the base colour, -1 for none
 };
 

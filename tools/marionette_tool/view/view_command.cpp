@@ -8,6 +8,7 @@
 #include "platform/surface_size.h"
 #include "platform/window/executable_folder.h"
 #include "platform/window/window_factory.h"
+#include "shell/program_folder.h"
 #include "shell/scene.h"
 #include "shell/shutdown.h"
 #include "shell/start_run.h"
@@ -40,7 +41,7 @@ int RunView(ViewerOptions options) {
   } release;
   try {
     ResetProgramState();
-    if (options.file.empty()) options.file = platform::ExecutableFolder() + "/" + kCharacterFile;
+    if (options.file.empty()) options.file = ProgramFolder(platform::ExecutableFolder()) + "/" + kCharacterFile;
     // A size other than the one asked for comes as the window's first Resize.
     const std::unique_ptr<platform::Window> window =
         platform::OpenWindow(platform::WindowShape{.title = "marionette-tool view",

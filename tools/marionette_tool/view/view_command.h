@@ -10,8 +10,9 @@ namespace marionette::tool {
 std::optional<DisplaySize> ParseWindowSize(std::string_view text);
 
 // Opens a normal, resizable window of the options' size and runs the viewer
-// in it. FILE defaults to the demo's character in the tool's folder. Returns
-// 0 when closed; an error that ends the viewer goes on up.
+// in it. FILE defaults to the demo's character in the program's folder
+// (ProgramFolder). Returns 0 when closed; an error that ends the viewer goes
+// on up.
 int RunView(ViewerOptions options);
 
 }  // namespace marionette::tool

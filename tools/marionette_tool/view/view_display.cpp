@@ -8,6 +8,7 @@
 #include "platform/dx7/constants.h"
 #include "platform/dx7/device.h"
 #include "platform/dx7/surface.h"
+#include "platform/gdi/picture.h"
 #include "render/character_transforms.h"
 #include "render/draw_character.h"
 #include "render/render_settings.h"
@@ -30,16 +31,24 @@ void SetUpDevice(DisplaySize size) {
   Device->SetRenderState(D3DRENDERSTATE_ZENABLE, D3DZB_TRUE);
 }
 
-// A picture from `folder` as a texture, or a line saying why there is none.
-std::shared_ptr<DirectDrawSurface7> LoadPicture(const std::string& folder, const char* name,
-                                                std::int32_t side, std::vector<std::string>& missing) {
+// The texture `make` makes, or a line saying why there is none.
+template <class Make>
+std::shared_ptr<DirectDrawSurface7> TextureOr(std::vector<std::string>& missing, Make make) {
   try {
-    DDSURFACEDESC2 desc = TextureDescription(0, side, side);
-    return MakeImageSurface(folder + "/" + name, desc);
+    return make();
   } catch (const core::Error& error) {
     missing.push_back(std::string(error.what()) + ": drawn untextured");
     return nullptr;
   }
+}
+
+// A picture from `folder` as a texture `side` texels square (0: its own size).
+std::shared_ptr<DirectDrawSurface7> LoadPicture(const std::string& folder, const char* name,
+                                                std::int32_t side, std::vector<std::string>& missing) {
+  return TextureOr(missing, [&] {
+    DDSURFACEDESC2 desc = TextureDescription(0, side, side);
+    return MakeImageSurface(folder + "/" + name, desc);
+  });
 }
 
 }  // namespace
@@ -63,8 +72,26 @@ std::vector<std::string> ViewerScene::LoadPictures(const std::string& folder) {
     BodyTextures[slot] = LoadPicture(folder, kBodyPictures[slot], 0, missing);
   }
   SetPartTextures();
-  ground_texture_ = LoadPicture(folder, kGroundPicture, kGroundTextureSize, missing);
+  LoadGround(folder, missing);
   return missing;
+}
+
+std::vector<std::string> ViewerScene::UsePictures(const std::array<platform::StdPicture, 3>& body,
+                                                  const std::string& ground_folder) {
+  std::vector<std::string> missing;
+  for (std::int16_t slot = 1; slot < std::int16_t{kBodyPictures.size()}; ++slot) {
+    BodyTextures[slot] = TextureOr(missing, [&] {
+      DDSURFACEDESC2 desc = TextureDescription(0, 0, 0);
+      return MakePictureSurface(body[static_cast<std::size_t>(slot - 1)], desc);
+    });
+  }
+  SetPartTextures();
+  LoadGround(ground_folder, missing);
+  return missing;
+}
+
+void ViewerScene::LoadGround(const std::string& folder, std::vector<std::string>& missing) {
+  ground_texture_ = LoadPicture(folder, kGroundPicture, kGroundTextureSize, missing);
 }
 
 std::int64_t ViewerScene::Draw(const D3DMATRIX& view, const D3DMATRIX& projection,

@@ -1,6 +1,7 @@
 #pragma once
 // The viewer's display on the program's own DirectX objects, at the window's
 // pixel size: the ground and the character drawn as the demo draws them.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@
 #include "view/orbit_camera.h"
 
 class DirectDrawSurface7;
+namespace platform {
+struct StdPicture;
+}
 
 namespace marionette::tool {
 
@@ -32,6 +36,10 @@ class ViewerScene {
   // names. Returns one line for each picture that could not be used: its
   // parts are drawn untextured.
   std::vector<std::string> LoadPictures(const std::string& folder);
+  // The body pictures given (texture slots 1 to 3) and the ground's from
+  // `ground_folder`, the same way.
+  std::vector<std::string> UsePictures(const std::array<platform::StdPicture, 3>& body,
+                                       const std::string& ground_folder);
 
   // Clears the back buffer and draws the ground and, when there is one,
   // `character` at the origin in its render mode. Returns the triangles
@@ -39,6 +47,8 @@ class ViewerScene {
   std::int64_t Draw(const D3DMATRIX& view, const D3DMATRIX& projection, const Character* character);
 
  private:
+  void LoadGround(const std::string& folder, std::vector<std::string>& missing);
+
   std::shared_ptr<DirectDrawSurface7> ground_texture_;
   core::IndexedList<D3DLVERTEX> ground_verts_{0, 5};
   SkeletonLineList skeleton_;

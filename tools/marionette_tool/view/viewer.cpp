@@ -7,12 +7,14 @@
 #include "check_command.h"
 #include "core/errors.h"
 #include "graphics/display_objects.h"
-#include "model/load_model.h"
 #include "model/split_tex_coords.h"
 #include "platform/dx7/constants.h"
 #include "platform/dx7/surface.h"
 #include "platform/gdi/png.h"
+#include "platform/window/executable_folder.h"
+#include "shell/program_folder.h"
 #include "shell/scene.h"
+#include "view/figure_file.h"
 #include "view/overlay.h"
 
 namespace marionette::tool {
@@ -26,6 +28,11 @@ std::string PictureFolderOf(const std::string& file, const std::string& dir) {
   if (!dir.empty()) return dir;
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   return folder.empty() ? "." : folder.string();
+}
+
+// A glTF figure brings its body pictures; the ground's is the demo's.
+std::string GroundFolder(const std::string& dir) {
+  return dir.empty() ? ProgramFolder(platform::ExecutableFolder()) : dir;
 }
 
 // The first "marionette-view-N.png" not yet in the current folder.
@@ -59,13 +66,13 @@ Viewer::Viewer(platform::Window& window, const ViewerOptions& options)
 
 void Viewer::Open(const std::string& file) {
   changed_ = true;
-  Character loaded;
+  FigureFile figure;
   std::vector<std::string> problems;
   try {
-    loaded = LoadCharacter(file);
-    problems = FindProblems(loaded.model);
+    figure = ReadFigure(file);
+    problems = FindProblems(figure.character.model);
     if (problems.empty()) {
-      for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(loaded.model, mesh);
+      for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(figure.character.model, mesh);
     }
   } catch (const core::Error& error) {
     problems = {error.what()};
@@ -75,11 +82,15 @@ void Viewer::Open(const std::string& file) {
     load_messages_.insert(load_messages_.end(), problems.begin(), problems.end());
     return;
   }
-  loaded.render_mode = playback_.Shown().render_mode;  // the mode stays from file to file
-  playback_.Show(std::move(loaded));
+  figure.character.render_mode = playback_.Shown().render_mode;  // the mode stays from file to file
+  playback_.Show(std::move(figure.character));
   shown_file_ = file;
   has_character_ = true;
-  load_messages_ = scene_.LoadPictures(PictureFolderOf(file, options_.dir));
+  load_messages_ = std::move(figure.warnings);
+  const std::vector<std::string> missing =
+      figure.pictures ? scene_.UsePictures(*figure.pictures, GroundFolder(options_.dir))
+                      : scene_.LoadPictures(PictureFolderOf(file, options_.dir));
+  load_messages_.insert(load_messages_.end(), missing.begin(), missing.end());
   const auto& anims = playback_.Shown().model.Anims;
   StartAnimation(anims.Contains(options_.anim) ? options_.anim : kPlayedAnimation);
   try {

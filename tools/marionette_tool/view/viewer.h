@@ -18,8 +18,10 @@
 namespace marionette::tool {
 
 struct ViewerOptions {
-  std::string file;        // the character file
-  std::string dir;         // the pictures' folder; empty: the file's own
+  std::string file;        // the character file, or a glTF file to import
+  // The pictures' folder; empty: the file's own. A glTF file brings its body
+  // pictures; its ground's folder is this one, else the demo's.
+  std::string dir;
   std::int16_t anim = 2;
   DisplaySize size{1280, 720};
 };
@@ -35,8 +37,9 @@ class Viewer {
 
   // One drawn and presented frame (the loop's, and the tests').
   void DrawFrame();
-  // Opens a character file; one that fails keeps the character shown and
-  // says why, in check's words.
+  // Opens a character file, or imports a glTF file (IsGltfFile) in memory;
+  // one that fails keeps the character shown and says why, in check's or the
+  // import's words.
   void Open(const std::string& file);
 
   // The handlers, as the window calls them.
