@@ -1,7 +1,8 @@
 #pragma once
 // Threads started once that run one job at a time, each job on every thread
-// of the pool, the caller's included, and sleep (without spinning) between
-// jobs. The only synchronisation is at a job's start and end.
+// of the pool, the caller's included, and sleep in the kernel between jobs
+// (std::atomic::wait: a futex, after a spin of a few dozen instructions).
+// The only synchronisation is at a job's start and end.
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -13,7 +14,7 @@ namespace platform {
 
 class WorkerPool {
  public:
-  // Starts threads - 1 threads; the caller of Run is the last one.
+  // Starts threads - 1 threads; the caller of Run is thread 0.
   explicit WorkerPool(int threads);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
