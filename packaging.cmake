@@ -2,7 +2,8 @@
 # `cmake --install` installs. Its dependencies are Debian's package names:
 # dpkg-shlibdeps finds the packages of the libraries the programs link (Draco
 # is linked from its archive, so it is none of them), and the font the
-# program draws its text in is named here.
+# program draws its text in and the plugin libdecor loads to draw a Wayland
+# window's frame are named here.
 set(CPACK_PACKAGE_NAME marionette)
 set(CPACK_PACKAGE_VENDOR "the marionette authors")
 set(CPACK_PACKAGE_CONTACT "the marionette authors <dev@marionette.invalid>")
@@ -16,8 +17,8 @@ rigid parts from it, and takes pictures of the program offscreen.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libdecor-0-plugin-1-cairo")
 include(CPack)

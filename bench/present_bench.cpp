@@ -26,7 +26,7 @@ void BM_SurfaceBlit(benchmark::State& state, int width, int height, Uint32 forma
     state.SkipWithError(SDL_GetError());
     return;
   }
-  const platform::PixelView view = platform::ViewOf(*surface);
+  const platform::ScreenPixels view = platform::ViewOf(*surface);
   platform::SurfaceBlit blit;
   blit.Fit(view, kWidth, kHeight);
   const std::size_t allocations = AllocationCount();

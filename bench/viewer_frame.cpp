@@ -23,7 +23,7 @@ class SurfaceWindow final : public platform::Window {
     if (!surface_) throw core::PlatformError("SDL_CreateRGBSurfaceWithFormat", SDL_GetError());
   }
   void Present(const std::uint16_t* pixels, int width, int height, int pitch) override {
-    const platform::PixelView view = platform::ViewOf(*surface_);
+    const platform::ScreenPixels view = platform::ViewOf(*surface_);
     if (!blit_.Fits(view, width, height)) blit_.Fit(view, width, height);
     blit_.Draw(pixels, pitch, view);
   }

@@ -57,4 +57,15 @@ class FileError : public Error {
   std::int64_t offset_ = -1;
 };
 
+// Raises again, with `text` for its words, an error of the kind of `error`:
+// a fault told once more where it is understood (the file it comes from and
+// the place in it). The kinds that animating and drawing raise keep their
+// kind; any other comes back as an Error.
+[[noreturn]] inline void RaiseRetold(const Error& error, const std::string& text) {
+  if (dynamic_cast<const IndexOutOfRange*>(&error)) throw IndexOutOfRange(text);
+  if (dynamic_cast<const Overflow*>(&error)) throw Overflow(text);
+  if (dynamic_cast<const FloatingPoint*>(&error)) throw FloatingPoint(text);
+  throw Error(text);
+}
+
 }  // namespace core

@@ -5,6 +5,7 @@
 
 #include "anim/update_animation.h"
 #include "core/checked.h"
+#include "core/errors.h"
 #include "graphics/display_objects.h"
 #include "graphics/device_setup.h"
 #include "maths/mmaths.h"
@@ -15,6 +16,7 @@
 #include "platform/dx7/surface.h"
 #include "render/draw_character.h"
 #include "render/render_settings.h"
+#include "shell/character_check.h"
 #include "shell/form1.h"
 #include "shell/frame_timer.h"
 #include "shell/keyboard.h"
@@ -64,7 +66,10 @@ float CharacterAngle() { return core::ToFloat(Heading - kHeadingOffset); }
 float AnimationStep() { return core::ToFloat(FrameDelta / kMillisecondsPerAnimationFrame); }
 
 void LoadScene() {
-  PlayStates[kCharacterSlot] = LoadModel(ProgramFile(kCharacterFile), kCharacterSlot);
+  const std::string character_file = ProgramFile(kCharacterFile);
+  PlayStates[kCharacterSlot] = LoadModel(character_file, kCharacterSlot);
+  // A file the demo cannot run stops it here, in check's words, not in a frame.
+  RequireRunnable(Models[kCharacterSlot], character_file);
   StartAnimation(kCharacterSlot, kCharacterSlot, kPlayedAnimation, 0);
   LoadBodyTextures();
   for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(kCharacterSlot, mesh);
@@ -88,6 +93,23 @@ void LoadScene() {
 
 namespace {
 
+// The character's step and drawing. A fault met there (at a frame time the
+// check before the first frame did not follow) names the character file,
+// the animation and the time.
+void AnimateAndDrawCharacter() {
+  const float time = PlayStates[kCharacterSlot].Time;
+  const float step = AnimationStep();
+  try {
+    UpdateAnimation(kCharacterSlot, kCharacterSlot, step);
+    DrawCharacter(kCharacterSlot, CharacterPosition(), CharacterAngle(), kCharacterSlot);
+  } catch (const core::Error& error) {
+    char when[96];
+    std::snprintf(when, sizeof when, "animation %d, time %g + %g: ", kPlayedAnimation, double{time},
+                  double{step});
+    core::RaiseRetold(error, ProgramFile(kCharacterFile) + ": " + when + error.what());
+  }
+}
+
 // Ground, character and title overlay, between the two message hand-overs.
 void DrawScene() {
   Device->BeginScene();
@@ -97,8 +119,7 @@ void DrawScene() {
   Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_LVERTEX, GroundVerts.Range(1, 4), 4, 0);
   Device->SetRenderState(D3DRENDERSTATE_FILLMODE,
                          RenderMode == 1 || RenderMode == 2 ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
-  UpdateAnimation(kCharacterSlot, kCharacterSlot, AnimationStep());
-  DrawCharacter(kCharacterSlot, CharacterPosition(), CharacterAngle(), kCharacterSlot);
+  AnimateAndDrawCharacter();
   Device->SetRenderState(D3DRENDERSTATE_FILLMODE, D3DFILL_SOLID);
   Device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   Device->SetTexture(0, TitleTexture);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "model/load_model.h"
@@ -147,24 +148,24 @@ TEST_F(PictureTooLarge, EndsTheProgramWithOneLineNamingIt) {
   EXPECT_EQ(said, folder.File(kGroundPicture) + ": picture of 4097 x 8 pixels is larger than 4096 on a side");
 }
 
-// Our figure with a bone count of 32767 and its 12 bones: a 16-bit counter
-// compared with `<= 32767` never ends; counted right, bone 13 is missing.
-void WriteBoneCount32767(const std::string& path) {
-  LoadModel(path, 1);
-  Models[1].BoneCount = 32767;
-  WriteModelFile(Models[1], path);
+// Our figure, changed by `change` and written back.
+template <class Change>
+void Rewrite(const std::string& path, Change change) {
+  ModelRecord model = ReadModelFile(path);
+  change(model);
+  WriteModelFile(model, path);
 }
 
 // Our figure with one more animation, of 100000 empty tracks: 14 bytes each in
 // the file, some 200 in memory.
 void AddManyEmptyTracks(const std::string& path) {
-  LoadModel(path, 1);
-  const IndexedList<Animation>& ours = Models[1].Anims;
-  IndexedList<Animation> anims(ours.LowerBound(), ours.Count() + 1);
-  for (std::int64_t i = ours.LowerBound(); i <= ours.UpperBound(); ++i) anims[i] = ours[i];
-  anims[anims.UpperBound()].Tracks.Redim(1, 100'000);
-  Models[1].Anims = std::move(anims);
-  WriteModelFile(Models[1], path);
+  Rewrite(path, [](ModelRecord& model) {
+    const IndexedList<Animation>& ours = model.Anims;
+    IndexedList<Animation> anims(ours.LowerBound(), ours.Count() + 1);
+    for (std::int64_t i = ours.LowerBound(); i <= ours.UpperBound(); ++i) anims[i] = ours[i];
+    anims[anims.UpperBound()].Tracks.Redim(1, 100'000);
+    model.Anims = std::move(anims);
+  });
 }
 
 struct ContentCase {
@@ -189,11 +190,93 @@ TEST_P(HostileContent, EveryProgramSaysTheSameInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileContent,
-    ::testing::Values(ContentCase{"bone_count_32767", WriteBoneCount32767,
-                                  "index 13 outside 1 to 12", "index-out-of-range"},
-                      ContentCase{"many_empty_tracks", AddManyEmptyTracks, "bytes of memory",
+    ::testing::Values(ContentCase{"many_empty_tracks", AddManyEmptyTracks, "bytes of memory",
                                   "bad-file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Character files the program reads but cannot run. The demo (through
+// `shot`) refuses each before its first frame with check's own first line
+// after the file's name; pose, where its start already fails, prints its
+// error line and says the same. A fault met only later is covered by the
+// frame's own words (shell tests).
+struct UnrunnableCase {
+  const char* name;
+  void (*change)(ModelRecord& model);
+  const char* check_says;  // check's first line, exactly
+  const char* pose_error;  // pose's error kind; null when its start runs
+  const char* pose_says;   // pose's words when not check's
+};
+
+void PrintTo(const UnrunnableCase& test, std::ostream* out) { *out << test.name; }
+
+// Bone 3's mesh, whichever number it has.
+MeshRecord& Bone3Mesh(ModelRecord& m) { return m.Meshes[m.Bones[3].MeshIndex]; }
+
+const UnrunnableCase kUnrunnable[] = {
+    {"parent_no_bone", [](ModelRecord& m) { m.Bones[5].Parent = 13; }, "bone 5: parent 13 is no bone",
+     "index-out-of-range", nullptr},
+    {"bone_count_32767", [](ModelRecord& m) { m.BoneCount = 32767; },
+     "bone list (1 to 12) lacks numbers of 1 to 32767", "index-out-of-range", nullptr},
+    {"bone_count_negative", [](ModelRecord& m) { m.BoneCount = -1; }, "bone count -1 is negative",
+     "index-out-of-range", nullptr},
+    {"animation_2_missing", [](ModelRecord& m) { m.Anims.Redim(1, 1); },
+     "animation 2 (the one played) is missing", "index-out-of-range",
+     "animation 2 is missing (animations 1 to 1)"},
+    {"rotation_key_missing", [](ModelRecord& m) { m.Anims[2].Tracks[1].RotKeys.Redim(1, 1); },
+     "animation 2, start, bone 1: index 2 outside 1 to 1", "index-out-of-range", nullptr},
+    {"key_frames_too_far_apart", [](ModelRecord& m) { m.Anims[2].Tracks[1].RotFrames[2] = -32768; },
+     "animation 2, start, bone 1: 16-bit overflow", "overflow", nullptr},
+    {"rotation_key_not_a_number",
+     [](ModelRecord& m) {
+       auto& keys = m.Anims[2].Tracks[1].RotKeys;
+       keys[keys.UpperBound()].x = std::numeric_limits<float>::quiet_NaN();
+     },
+     "animation 2, 16 ms frames: frame ", nullptr, nullptr},
+    {"mesh_not_in_the_list", [](ModelRecord& m) { m.Bones[3].MeshIndex = 40; },
+     "bone 3: mesh 40 is not in the mesh list", nullptr, nullptr},
+    {"index_beyond_the_vertices", [](ModelRecord& m) {
+       auto& indices = Bone3Mesh(m).Indices;
+       indices[indices.LowerBound()] = 30000;
+     },
+     "names vertex 30000, outside the", nullptr, nullptr},
+    {"no_whole_triangles",
+     [](ModelRecord& m) {
+       auto& indices = Bone3Mesh(m).Indices;
+       IndexedList<std::int16_t> shorter(indices.LowerBound(), indices.Count() - 1);
+       for (auto i = shorter.LowerBound(); i <= shorter.UpperBound(); ++i) shorter[i] = indices[i];
+       indices = std::move(shorter);
+     },
+     "indices handed over, not whole triangles", nullptr, nullptr},
+    {"no_vertex_0",
+     [](ModelRecord& m) {
+       auto& vertices = Bone3Mesh(m).Vertices;
+       vertices.Redim(1, vertices.Count());
+     },
+     "its hand-over to the device: index 0 outside 1 to", nullptr, nullptr},
+};
+
+class Unrunnable : public ShotTestWithParam<UnrunnableCase> {};
+
+TEST_P(Unrunnable, TheDemoAndPoseStopBeforeTheFirstFrameInChecksWords) {
+  const UnrunnableCase& test = GetParam();
+  const FolderCopy folder;
+  const std::string file = folder.File(kCharacterFile);
+  Rewrite(file, test.change);
+  const testing::ToolRun check = testing::RunTool(MARIONETTE_TOOL, {"check", file}, {}, kTimeoutSeconds);
+  const std::string check_says = check.output.substr(0, check.output.find('\n'));
+  EXPECT_NE(check_says.find(test.check_says), std::string::npos) << check_says;
+  const Shot shot = TakeShot({.dir = folder.Path(), .frames = 1, .timeout_seconds = kTimeoutSeconds});
+  EXPECT_EQ(Says(Program::Marionette, shot.run), file + ": " + check_says);
+  EXPECT_FALSE(shot.picture) << "frame 1 was drawn";
+  if (test.pose_error == nullptr) return;
+  const std::string pose_says = test.pose_says ? test.pose_says : check_says;
+  const testing::ToolRun pose = RunOn(Program::Pose, folder);
+  EXPECT_EQ(pose.output, std::string("{\"error\": \"") + test.pose_error + "\"}\n") << "no pose before the error";
+  EXPECT_EQ(Says(Program::Pose, pose, test.pose_error), file + ": " + pose_says);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Unrunnable, ::testing::ValuesIn(kUnrunnable),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace marionette::e2e

@@ -81,6 +81,8 @@ xvfb_start() {
   done
   DISPLAY=":$(head -n 1 "$XVFB_WORK/display")"
   export DISPLAY
+  # A Wayland display would be chosen first: this session's programs are X11's.
+  unset WAYLAND_DISPLAY
   matchbox-window-manager -use_titlebar no >"$XVFB_WORK/wm.log" 2>&1 &
   XVFB_WM_PID=$!
   deadline=$(xvfb__deadline 10)

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "check_command.h"
 #include "model/model_reader.h"
 #include "program_run.h"
+#include "shell/character_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace marionette;
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const core::FileError&) {
     return 0;
   }
-  const bool accepted = tool::FindProblems(model).empty();
+  const bool accepted = FindProblems(model).empty();
   if (accepted != testing::DemoRuns(model)) __builtin_trap();
   return 0;
 }

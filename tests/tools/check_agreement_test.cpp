@@ -2,6 +2,7 @@
 // the demo runs it, and a file it refuses must make the program fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -9,11 +10,11 @@
 #include <random>
 #include <unistd.h>
 
-#include "check_command.h"
 #include "model/load_model.h"
 #include "model/model_writer.h"
 #include "model_fixtures.h"
 #include "program_run.h"
+#include "shell/character_check.h"
 
 namespace marionette {
 namespace {
@@ -78,11 +79,11 @@ class KnownFault : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(KnownFault, CheckReportsItAndTheProgramFails) {
   ModelRecord model = Character();
-  ASSERT_TRUE(tool::FindProblems(model).empty());
+  ASSERT_TRUE(FindProblems(model).empty());
   ASSERT_TRUE(testing::DemoRuns(model));
   GetParam().make(model);
   const ModelRecord loaded = ThroughFile(model);
-  EXPECT_FALSE(tool::FindProblems(loaded).empty());
+  EXPECT_FALSE(FindProblems(loaded).empty());
   EXPECT_FALSE(testing::DemoRuns(loaded));
 }
 
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckAgreement, OurOwnCharacterPassesAndRuns) {
   const ModelRecord heros = Loaded(std::string(MARIONETTE_BIN_DIR) + "/" + kCharacterFile);
-  EXPECT_EQ(tool::FindProblems(heros), std::vector<std::string>{});
+  EXPECT_EQ(FindProblems(heros), std::vector<std::string>{});
   EXPECT_TRUE(testing::DemoRuns(heros));
 }
 
@@ -142,7 +143,7 @@ TEST(CheckAgreement, OnThePoseVectors) {
     } catch (const core::FileError&) {
       continue;
     }
-    const auto problems = tool::FindProblems(model);
+    const auto problems = FindProblems(model);
     EXPECT_EQ(problems.empty(), testing::DemoRuns(model)) << entry.path() << "\n" << Joined(problems);
     passed += problems.empty();
     if (entry.path().filename() == "0100-walk.ani") {
@@ -240,18 +241,28 @@ class ModelGenerator {
   std::mt19937 random_;
 };
 
+// The demo refuses before its first frame exactly the models its run at
+// 16 ms frames fails on, with one of check's lines; those that fail only at
+// 1000 ms frames it runs.
 TEST(CheckAgreement, OnGeneratedModels) {
-  int accepted = 0, refused = 0;
+  int accepted = 0, refused = 0, run_by_the_demo = 0;
   for (unsigned seed = 1; seed <= 1000; ++seed) {
     const ModelRecord model = ThroughFile(ModelGenerator(seed).Make());
-    const auto problems = tool::FindProblems(model);
+    const auto problems = FindProblems(model);
     const bool runs = testing::DemoRuns(model);
     EXPECT_EQ(problems.empty(), runs) << "seed " << seed << "\n" << Joined(problems);
     (runs ? accepted : refused) += 1;
+    const auto stopping = StoppingProblem(model);
+    EXPECT_EQ(!stopping, testing::DemoRunSucceeds(model, kRunFrameMs)) << "seed " << seed;
+    if (stopping) {
+      EXPECT_NE(std::find(problems.begin(), problems.end(), *stopping), problems.end()) << "seed " << seed;
+    }
+    run_by_the_demo += !stopping && !runs;
   }
   // Both verdicts are common enough for the comparison to mean something.
   EXPECT_GE(accepted, 200);
   EXPECT_GE(refused, 200);
+  EXPECT_GE(run_by_the_demo, 1) << "no model fails at 1000 ms frames alone";
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <functional>
 
-#include "check_command.h"
 #include "model/model_writer.h"
 #include "model_fixtures.h"
 #include "program_run.h"
 #include "run_tool.h"
+#include "shell/character_check.h"
 #include "temp_folder.h"
 
 namespace marionette {
@@ -50,9 +50,9 @@ class CheckFinds : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(CheckFinds, TheProblemAndWhereItIs) {
   ModelRecord model = UsableModel();
-  ASSERT_EQ(tool::FindProblems(model), std::vector<std::string>{});
+  ASSERT_EQ(FindProblems(model), std::vector<std::string>{});
   GetParam().damage(model);
-  const auto problems = tool::FindProblems(model);
+  const auto problems = FindProblems(model);
   ASSERT_FALSE(problems.empty());
   EXPECT_NE(problems[0].find(GetParam().expected), std::string::npos) << problems[0];
 }
@@ -115,7 +115,7 @@ class CheckAccepts : public ::testing::TestWithParam<BreakCase> {};
 TEST_P(CheckAccepts, WhatTheProgramRunsWith) {
   ModelRecord model = UsableModel();
   GetParam().damage(model);
-  EXPECT_EQ(tool::FindProblems(model), std::vector<std::string>{});
+  EXPECT_EQ(FindProblems(model), std::vector<std::string>{});
   EXPECT_TRUE(testing::DemoRuns(model));
 }
 

@@ -8,7 +8,7 @@
 #include "core/checked.h"
 #include "core/errors.h"
 #include "core/numbers.h"
-#include "demo_steps.h"
+#include "shell/demo_steps.h"
 #include "graphics/device_setup.h"
 #include "graphics/display_objects.h"
 #include "model/model_records.h"
@@ -67,7 +67,7 @@ inline bool DemoRunSucceeds(const ModelRecord& model, double frame_ms) {
   try {
     StartAnimation(kCharacterSlot, kCharacterSlot, kPlayedAnimation, 0);
     for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(kCharacterSlot, mesh);
-    tool::DemoSteps steps(frame_ms);
+    DemoSteps steps(frame_ms);
     do {
       Device->BeginScene();
       UpdateAnimation(kCharacterSlot, kCharacterSlot, steps.Next());
@@ -82,7 +82,7 @@ inline bool DemoRunSucceeds(const ModelRecord& model, double frame_ms) {
 
 // Whether the demo runs with `model` at every frame time check follows.
 inline bool DemoRuns(const ModelRecord& model) {
-  for (const double frame_ms : tool::kCheckedFrameMs) {
+  for (const double frame_ms : kCheckedFrameMs) {
     if (!DemoRunSucceeds(model, frame_ms)) return false;
   }
   return true;

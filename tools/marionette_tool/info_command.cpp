@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/numbers.h"
-#include "list_bounds.h"
+#include "core/list_bounds.h"
 #include "model/load_model.h"
 #include "model/model_records.h"
 
@@ -11,12 +11,12 @@ namespace marionette::tool {
 namespace {
 
 void PrintMeshes(const ModelRecord& model) {
-  std::printf("meshes: %s\n", Bounds(model.Meshes).c_str());
+  std::printf("meshes: %s\n", core::BoundsText(model.Meshes).c_str());
   if (model.Meshes.Empty()) return;
   for (std::int64_t i = model.Meshes.LowerBound(); i <= model.Meshes.UpperBound(); ++i) {
     const MeshRecord& mesh = model.Meshes[i];
     std::printf("  mesh %lld: vertices %s, indices %s\n", static_cast<long long>(i),
-                Bounds(mesh.Vertices).c_str(), Bounds(mesh.Indices).c_str());
+                core::BoundsText(mesh.Vertices).c_str(), core::BoundsText(mesh.Indices).c_str());
   }
 }
 
@@ -36,17 +36,17 @@ void PrintBoneTree(const ModelRecord& model, std::int16_t parent, int depth) {
 }
 
 void PrintAnimations(const ModelRecord& model) {
-  std::printf("animations: %s\n", Bounds(model.Anims).c_str());
+  std::printf("animations: %s\n", core::BoundsText(model.Anims).c_str());
   if (model.Anims.Empty()) return;
   for (std::int64_t i = model.Anims.LowerBound(); i <= model.Anims.UpperBound(); ++i) {
     const Animation& animation = model.Anims[i];
     std::printf("  animation %lld \"%s\": last frame %d, tracks %s\n", static_cast<long long>(i),
-                animation.Label.c_str(), animation.LastFrame, Bounds(animation.Tracks).c_str());
+                animation.Label.c_str(), animation.LastFrame, core::BoundsText(animation.Tracks).c_str());
     if (animation.Tracks.Empty()) continue;
     for (std::int64_t t = animation.Tracks.LowerBound(); t <= animation.Tracks.UpperBound(); ++t) {
       const Track& track = animation.Tracks[t];
       std::printf("    track %lld: rotation keys %s, key frames %s\n", static_cast<long long>(t),
-                  Bounds(track.RotKeys).c_str(), Bounds(track.RotFrames).c_str());
+                  core::BoundsText(track.RotKeys).c_str(), core::BoundsText(track.RotFrames).c_str());
     }
   }
 }
@@ -56,7 +56,7 @@ void PrintAnimations(const ModelRecord& model) {
 int RunInfo(const std::string& file) {
   const ModelRecord model = ReadModelFile(file);
   PrintMeshes(model);
-  std::printf("bones: %d (list %s)\n", model.BoneCount, Bounds(model.Bones).c_str());
+  std::printf("bones: %d (list %s)\n", model.BoneCount, core::BoundsText(model.Bones).c_str());
   PrintBoneTree(model, 0, 0);
   PrintAnimations(model);
   return 0;

@@ -130,8 +130,9 @@ void AddView(CLI::App& app, int& status) {
         const auto size = ParseWindowSize(text);
         if (!size) throw CLI::ValidationError("--size", "WxH, each from 1 to 4096: " + text);
         options.size = *size;
+        options.size_given = true;
       },
-      "WxH: the window's first size (default 1280x720)");
+      "WxH: the window's first size (default 1280x720, or less to fit the screen)");
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ void DirectDrawSurface7::DrawText(std::int32_t x, std::int32_t y, std::string_vi
   RequireNoDC("DrawText");
   if (at_current_position) throw core::PlatformError("DrawText", "the current position is not kept");
   FinishPendingDrawing();
-  platform::DrawText(*pixels_, x, y, utf8, fore_colour_);
+  platform::DrawText(*pixels_, x, y, utf8, fore_colour_, text_pixel_size_);
   texels_changed_ = true;
 }
 

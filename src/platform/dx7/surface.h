@@ -13,6 +13,7 @@
 #include "platform/dx7/records.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixels.h"
+#include "platform/gdi/text.h"
 #include "platform/raster/texture_quads.h"
 
 // Drawing a device has taken on and not done yet (see device.h).
@@ -49,6 +50,9 @@ class DirectDrawSurface7 {
   // Text with its top-left corner at (x, y), on a transparent background;
   // `at_current_position` is not supported and must be false.
   void DrawText(std::int32_t x, std::int32_t y, std::string_view utf8, bool at_current_position);
+  // Not the platform's (its font objects): the text's height in pixels from
+  // now on, platform::kTextPixelSize until set.
+  void SetTextPixelSize(int pixel_size) { text_pixel_size_ = pixel_size; }
 
   // Primary surface: swaps the pictures of it and its back buffer and hands
   // the new front picture to the window, if there is one. Only the attached
@@ -89,6 +93,7 @@ class DirectDrawSurface7 {
   std::vector<std::shared_ptr<DirectDrawSurface7>> attached_;
   HDC dc_;
   platform::Rgba8 fore_colour_{0, 0, 0, 255};
+  int text_pixel_size_ = platform::kTextPixelSize;
   std::optional<platform::raster::TextureQuads> quads_;
   bool texels_changed_ = true;
   PendingDrawing* pending_ = nullptr;

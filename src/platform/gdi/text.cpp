@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -68,9 +69,9 @@ std::string FindFontFile() {
 
 class GlyphCache {
  public:
-  GlyphCache() {
+  explicit GlyphCache(int pixel_size) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) throw core::PlatformError("TTF_Init", TTF_GetError());
-    font_ = TTF_OpenFont(FindFontFile().c_str(), kTextPixelSize);
+    font_ = TTF_OpenFont(FindFontFile().c_str(), pixel_size);
     if (font_ == nullptr) throw core::PlatformError("TTF_OpenFont", TTF_GetError());
     // Everything the program writes, ahead of time.
     for (char32_t c = kFirstKept; c <= kLastKept; ++c) Get(c);
@@ -129,15 +130,21 @@ class GlyphCache {
   std::vector<int> kerning_ = std::vector<int>(kKeptCount * kKeptCount, kNotAsked);
 };
 
-GlyphCache& Glyphs() {
-  static GlyphCache cache;
-  return cache;
+// One cache per size asked for (the demo's one size; a viewer's few scales).
+GlyphCache& Glyphs(int pixel_size) {
+  if (pixel_size < 1 || pixel_size > kLargestTextPixelSize) {
+    throw core::PlatformError("DrawText", "no text of " + std::to_string(pixel_size) + " pixels");
+  }
+  static std::unordered_map<int, std::unique_ptr<GlyphCache>> caches;
+  std::unique_ptr<GlyphCache>& cache = caches[pixel_size];
+  if (!cache) cache = std::make_unique<GlyphCache>(pixel_size);
+  return *cache;
 }
 
 // Runs `place(glyph, pen_x)` for each character and returns the pen's end.
 template <class Place>
-int Layout(std::string_view utf8, Place place) {
-  GlyphCache& glyphs = Glyphs();
+int Layout(std::string_view utf8, int pixel_size, Place place) {
+  GlyphCache& glyphs = Glyphs(pixel_size);
   int pen = 0;
   char32_t previous = 0;
   while (!utf8.empty()) {
@@ -153,8 +160,9 @@ int Layout(std::string_view utf8, Place place) {
 
 }  // namespace
 
-void DrawText(PixelBuffer& target, int x, int y, std::string_view utf8, Rgba8 colour) {
-  Layout(utf8, [&](const Glyph& glyph, int pen) {
+void DrawText(PixelBuffer& target, int x, int y, std::string_view utf8, Rgba8 colour,
+              int pixel_size) {
+  Layout(utf8, pixel_size, [&](const Glyph& glyph, int pen) {
     const int left = x + pen + glyph.left;
     const int first = std::max(0, -left), last = std::min(glyph.width, target.width - left);
     if (first >= last) return;
@@ -167,8 +175,8 @@ void DrawText(PixelBuffer& target, int x, int y, std::string_view utf8, Rgba8 co
   });
 }
 
-int TextWidth(std::string_view utf8) {
-  return Layout(utf8, [](const Glyph&, int) {});
+int TextWidth(std::string_view utf8, int pixel_size) {
+  return Layout(utf8, pixel_size, [](const Glyph&, int) {});
 }
 
 }  // namespace platform

@@ -18,7 +18,7 @@ std::optional<PixelLayout> PixelLayoutOf(Uint32 format) {
   return layout;
 }
 
-PixelView ViewOf(SDL_Surface& surface) {
+ScreenPixels ViewOf(SDL_Surface& surface) {
   const std::optional<PixelLayout> layout = PixelLayoutOf(surface.format->format);
   if (!layout) {
     throw core::PlatformError("SurfaceBlit::Fit",

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/window/pixel_view.h"
+#include "platform/window/screen_pixels.h"
 
 namespace platform {
 
@@ -12,7 +12,7 @@ namespace platform {
 std::optional<PixelLayout> PixelLayoutOf(Uint32 format);
 
 // The surface's pixels; raises core::PlatformError for a format PixelLayoutOf refuses.
-PixelView ViewOf(SDL_Surface& surface);
+ScreenPixels ViewOf(SDL_Surface& surface);
 
 SDL_Rect SdlRectOf(const PixelRect& rect);
 

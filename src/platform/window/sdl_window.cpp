@@ -79,8 +79,12 @@ SDL_Window* CreateWindowOf(const WindowShape& shape) {
   const Uint32 placement = shape.full_screen
                                ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS
                                : SDL_WINDOW_RESIZABLE;
+  // A normal window fits the display's usable area (without panels and docks).
+  SDL_Rect usable{};
+  if (shape.full_screen || SDL_GetDisplayUsableBounds(0, &usable) < 0) usable = {};
+  const WindowSize size = FirstSizeWithin(shape, usable.w, usable.h);
   return SDL_CreateWindow(shape.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                          shape.width, shape.height, placement | SDL_WINDOW_HIDDEN);
+                          size.width, size.height, placement | SDL_WINDOW_HIDDEN);
 }
 
 }  // namespace
@@ -100,7 +104,7 @@ SdlWindow::VideoSubsystem::VideoSubsystem() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw core::PlatformError("SDL_InitSubSystem(SDL_INIT_VIDEO)", kNoDisplay);
   }
-  if (OnX11()) LeaveWhenTheXConnectionBreaks();
+  if (OnX11()) LeaveWhenTheXWindowDies();
 }
 
 SdlWindow::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
@@ -124,6 +128,12 @@ SdlWindow::SdlWindow(const WindowShape& shape)
   SDL_RaiseWindow(window_.get());
   if (shape.full_screen) Check(SDL_ShowCursor(SDL_DISABLE), "SDL_ShowCursor");
   SDL_StartTextInput();
+  // A normal window's size other than the one asked for (the desktop's room,
+  // its scale) is the first Resize.
+  const PixelSize size = SizeInPixels();
+  if (!shape.full_screen && (size.width != shape.width || size.height != shape.height)) {
+    Events().emplace_back(std::in_place_type<ResizeEvent>, size.width, size.height);
+  }
   // Scaled pictures are filtered; letterboxing comes from the logical size.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   ShowBlack();  // until the first picture
@@ -160,7 +170,7 @@ void SdlWindow::Present(const std::uint16_t* pixels, int width, int height, int 
 // resized (SDL then makes a new surface) or the picture's size changed.
 void SdlWindow::ShowOnSurface(const std::uint16_t* pixels, int width, int height, int pitch) {
   SDL_Surface* surface = Checked(SDL_GetWindowSurface(window_.get()), "SDL_GetWindowSurface");
-  const PixelView view = ViewOf(*surface);
+  const ScreenPixels view = ViewOf(*surface);
   const bool whole = repaint_whole_ || surface != blit_surface_ || !blit_.Fits(view, width, height);
   if (whole) blit_.Fit(view, width, height);
   blit_surface_ = surface;
@@ -210,6 +220,12 @@ void SdlWindow::TakeEvents(bool wait) {
     Translate(event);
   }
   while (SDL_PollEvent(&event)) Translate(event);
+}
+
+double SdlWindow::PixelScale() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  return width > 0 ? static_cast<double>(SizeInPixels().width) / width : 1;
 }
 
 SdlWindow::PixelSize SdlWindow::SizeInPixels() const {

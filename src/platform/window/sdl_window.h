@@ -30,6 +30,8 @@ class SdlWindow final : public Window {
   // returned, so a display without vsync does not make the program spin.
   void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
 
+  double PixelScale() const override;
+
   // The window's size in pixels, as Resize reports it.
   struct PixelSize {
     int width, height;

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/window/pixel_view.h"
+#include "platform/window/screen_pixels.h"
 
 namespace platform {
 

@@ -61,7 +61,7 @@ int EndOfDifference(const std::uint16_t* a, const std::uint16_t* b, int count) {
   return end;
 }
 
-std::uint8_t* RowOf(const PixelView& target, int y) {
+std::uint8_t* RowOf(const ScreenPixels& target, int y) {
   return static_cast<std::uint8_t*>(target.pixels) + std::ptrdiff_t{y} * target.pitch;
 }
 
@@ -72,7 +72,7 @@ bool SameLayout(const PixelLayout& a, const PixelLayout& b) {
 }
 
 template <typename Pixel>
-void PaintBlack(const PixelView& target, Pixel black) {
+void PaintBlack(const ScreenPixels& target, Pixel black) {
   for (int y = 0; y < target.height; ++y) {
     auto* row = reinterpret_cast<Pixel*>(RowOf(target, y));
     std::fill(row, row + target.width, black);
@@ -89,7 +89,7 @@ PixelRect LetterboxOf(int picture_width, int picture_height, int screen_width, i
   return {(screen_width - width) / 2, (screen_height - height) / 2, width, height};
 }
 
-void SurfaceBlit::Fit(const PixelView& target, int width, int height) {
+void SurfaceBlit::Fit(const ScreenPixels& target, int width, int height) {
   const PixelLayout& layout = target.layout;
   if (layout.bytes_per_pixel != 2 && layout.bytes_per_pixel != 4) {
     throw core::PlatformError("SurfaceBlit::Fit", "cannot write pixels of " +
@@ -128,7 +128,7 @@ SurfaceBlit::Channel SurfaceBlit::ChannelOf(std::uint32_t mask) {
   return bits <= 8 ? Channel{8 - bits, shift} : Channel{0, shift + bits - 8};
 }
 
-bool SurfaceBlit::Fits(const PixelView& target, int width, int height) const {
+bool SurfaceBlit::Fits(const ScreenPixels& target, int width, int height) const {
   return target.width == target_width_ && target.height == target_height_ &&
          target.pitch == target_pitch_ && SameLayout(target.layout, layout_) &&
          width == width_ && height == height_;
@@ -148,7 +148,7 @@ void SurfaceBlit::UseThreads() {
   }
 }
 
-PixelRect SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, const PixelView& target) {
+PixelRect SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, const ScreenPixels& target) {
   auto draw = [&](int thread) {
     Rows& rows = rows_[static_cast<std::size_t>(thread)];
     if (layout_.bytes_per_pixel == 2) {
@@ -183,8 +183,8 @@ PixelRect SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, const PixelV
 // copied to the others; the changed part spans the first to the last changed
 // row and, across, the first to the last changed pixel of any row.
 template <typename Pixel>
-void SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, const PixelView& view, Rows& rows) {
-  const PixelView target = view;  // a copy no store of a pixel can alias
+void SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, const ScreenPixels& view, Rows& rows) {
+  const ScreenPixels target = view;  // a copy no store of a pixel can alias
   const std::size_t row_bytes = sizeof(std::uint16_t) * static_cast<std::size_t>(width_);
   int top = height_, bottom = 0, left = width_, right = 0;  // picture pixels, right/bottom after
   const int step = rows.threads * kBandRows;

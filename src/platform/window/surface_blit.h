@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/threads/worker_pool.h"
-#include "platform/window/pixel_view.h"
+#include "platform/window/screen_pixels.h"
 
 namespace platform {
 
@@ -24,14 +24,14 @@ class SurfaceBlit {
   // Lays out pictures of this size on `target` and paints it all black; the
   // next Draw draws the whole picture. Allocates (and may start threads);
   // Draw does not.
-  void Fit(const PixelView& target, int width, int height);
+  void Fit(const ScreenPixels& target, int width, int height);
   // True when `target` has the size, rows and layout last fitted (its pixels
   // may lie elsewhere: they are taken to hold what was drawn last).
-  bool Fits(const PixelView& target, int width, int height) const;
+  bool Fits(const ScreenPixels& target, int width, int height) const;
 
   // The picture, `pitch` pixels per row, of the size last fitted. Returns the
   // part of the target that changed (w and h 0 when nothing did).
-  PixelRect Draw(const std::uint16_t* pixels, int pitch, const PixelView& target);
+  PixelRect Draw(const std::uint16_t* pixels, int pitch, const ScreenPixels& target);
 
  private:
   // What one thread draws: the picture rows of bands thread, thread + n, ...
@@ -44,7 +44,7 @@ class SurfaceBlit {
   };
   void UseThreads();
   template <typename Pixel>
-  void DrawRows(const std::uint16_t* pixels, int pitch, const PixelView& target, Rows& rows);
+  void DrawRows(const std::uint16_t* pixels, int pitch, const ScreenPixels& target, Rows& rows);
   const std::uint32_t* Convert(const std::uint16_t* source, int first, int last, std::uint32_t* row) const;
   template <typename Pixel, typename Texel>
   void Place(const Texel* row, Pixel* target, int from, int to) const;

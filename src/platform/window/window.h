@@ -51,6 +51,11 @@ class Window : public Presenter {
   // window with nothing to wait for (offscreen) just hands over.
   void WaitEvents();
 
+  // The window's pixels per pixel of the desktop's own sizes: 2 on an output
+  // at scale 2, where Resize's pixel sizes are twice the desktop's. Text and
+  // lines drawn this much larger look as large as elsewhere.
+  virtual double PixelScale() const { return 1; }
+
  protected:
   using Clock = std::chrono::steady_clock;
 

@@ -12,7 +12,7 @@ namespace {
 bool DisplayIsWayland() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver != nullptr) return std::string_view(driver) == "wayland";
-  return std::getenv("WAYLAND_DISPLAY") != nullptr && std::getenv("DISPLAY") == nullptr;
+  return std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
 }  // namespace

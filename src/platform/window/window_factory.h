@@ -1,7 +1,8 @@
 #pragma once
 // Opens the program's real window on the desktop's window system: the Wayland
-// window when the display is Wayland's (SDL_VIDEODRIVER=wayland, or
-// WAYLAND_DISPLAY named without DISPLAY), else SDL's (X11, Xwayland).
+// window wherever WAYLAND_DISPLAY is named, even beside DISPLAY (a Wayland
+// desktop with Xwayland), unless SDL_VIDEODRIVER names another driver
+// (SDL_VIDEODRIVER=x11: X11 through SDL); else SDL's window.
 #include <memory>
 
 #include "platform/window/window.h"

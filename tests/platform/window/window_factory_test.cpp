@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DisplayCase{"WaylandAlone", nullptr, kAbsentWayland, nullptr, "wl_display_connect"},
         DisplayCase{"WaylandAskedFor", "wayland", kAbsentWayland, kAbsentX, "wl_display_connect"},
-        DisplayCase{"BothNamed", nullptr, kAbsentWayland, kAbsentX, kSdlVideo},
+        DisplayCase{"BothNamed", nullptr, kAbsentWayland, kAbsentX, "wl_display_connect"},
         DisplayCase{"XAlone", nullptr, nullptr, kAbsentX, kSdlVideo},
         DisplayCase{"X11AskedFor", "x11", kAbsentWayland, kAbsentX, kSdlVideo}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });

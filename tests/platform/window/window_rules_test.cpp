@@ -41,6 +41,8 @@ class Backend {
   // Makes the window system send these; false when it has no such events.
   virtual bool Send(const std::vector<Input>& inputs) = 0;
   virtual Window& TheWindow() = 0;
+  // The hand-overs that bring what was sent.
+  virtual void HandOver() { TheWindow().DoEvents(); }
 };
 
 class SdlBackend final : public Backend {
@@ -204,20 +206,30 @@ class WaylandBackend final : public Backend {
   std::string keymap_error_;
 };
 
-// Its script has keys without modifiers only; Escape goes down at the first
-// hand-over of frame 1.
+// Its script has keys without modifiers only: Escape goes down at the first
+// hand-over of frame 1; its key-up comes at frame 2's, after the picture.
 class OffscreenBackend final : public Backend {
  public:
   bool Send(const std::vector<Input>& inputs) override {
-    if (inputs != std::vector{Input::kEscapeDown}) return false;
+    escape_up_ = inputs == std::vector{Input::kEscapeDown, Input::kEscapeUp};
+    if (inputs != std::vector{Input::kEscapeDown} && !escape_up_) return false;
     window_ = std::make_unique<OffscreenWindow>(ParseKeyScript("1:escape"), 16, 1000,
                                                 OffscreenWindow::FrameCallback{});
     return true;
+  }
+  void HandOver() override {
+    window_->DoEvents();
+    if (!escape_up_) return;
+    const std::uint16_t pixel = 0;
+    window_->Present(&pixel, 1, 1, 1);
+    window_->DoEvents();  // still frame 1
+    window_->DoEvents();
   }
   Window& TheWindow() override { return *window_; }
 
  private:
   std::unique_ptr<OffscreenWindow> window_;
+  bool escape_up_ = false;
 };
 
 enum class System { kSdl, kWayland, kOffscreen };
@@ -245,7 +257,7 @@ class WindowRules : public testing::TestWithParam<std::tuple<System, RuleCase>> 
 TEST_P(WindowRules, HoldOnEveryWindowSystem) {
   const auto& [system, test] = GetParam();
   const std::unique_ptr<Backend> backend = BackendOf(system);
-  if (!backend->Send(test.inputs)) GTEST_SKIP() << "no such native events";
+  ASSERT_TRUE(backend->Send(test.inputs)) << "no such native events";
   std::vector<std::string> log;
   WindowHandlers handlers;
   handlers.KeyDown = [&](std::int16_t code, std::int16_t shift) {
@@ -262,7 +274,7 @@ TEST_P(WindowRules, HoldOnEveryWindowSystem) {
   Window& window = backend->TheWindow();
   window.SetHandlers(handlers);
   EXPECT_TRUE(log.empty());
-  window.DoEvents();
+  backend->HandOver();
   EXPECT_EQ(log, test.handed_over);
 }
 
@@ -285,11 +297,15 @@ std::string NameOf(const testing::TestParamInfo<WindowRules::ParamType>& info) {
   return std::string(kNames[int(std::get<0>(info.param))]) + "_" + std::get<1>(info.param).rule;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, WindowRules,
-    testing::Combine(testing::Values(System::kSdl, System::kWayland, System::kOffscreen),
-                     testing::ValuesIn(kRules)),
-    NameOf);
+INSTANTIATE_TEST_SUITE_P(Rules, WindowRules,
+                         testing::Combine(testing::Values(System::kSdl, System::kWayland),
+                                          testing::ValuesIn(kRules)),
+                         NameOf);
+// A key script has Escape, without modifiers.
+INSTANTIATE_TEST_SUITE_P(ScriptedRules, WindowRules,
+                         testing::Combine(testing::Values(System::kOffscreen),
+                                          testing::Values(kRules[0], kRules[1])),
+                         NameOf);
 
 }  // namespace
 }  // namespace platform

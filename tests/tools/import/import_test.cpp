@@ -206,10 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"too_many_vertices",
                 [] {
                   GltfFixture f;
-                  f.ManyVertices(f.Node("dense", -1), 32768);
+                  f.ManyVertices(f.Node("dense", -1), 40000);
                   return f;
                 },
-                "32768 vertices", "dense"}),
+                "40000 vertices in one part", "dense"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NotGltf {

@@ -122,7 +122,7 @@ struct Showing {
       pictures.push_back(PixelsOf(texture, 0, texture.height));
     }
     const platform::PixelView screen = Primary->Pixels();
-    pictures.push_back(PixelsOf(screen, 90, TimelineArea(screen.width, screen.height).top - 40));
+    pictures.push_back(PixelsOf(screen, 90, TimelineArea(screen.width, screen.height, 1).top - 40));
   }
 };
 
@@ -288,7 +288,7 @@ TEST_F(ViewerOffscreen, KeysPickModesAnimationsAndPlayback) {
 TEST_F(ViewerOffscreen, TheTimelineScrubsAndTheRestOfTheWindowOrbits) {
   const auto viewer = Open(kBin + "/" + kCharacterFile);
   viewer->KeyPress('p');
-  const RECT area = TimelineArea(320, 200);
+  const RECT area = TimelineArea(320, 200, 1);
   const std::int16_t last = viewer->CurrentPlayback().Shown().model.Anims[kPlayedAnimation].LastFrame;
   const int middle = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
   viewer->MouseButton(platform::MouseButton::Left, true, middle, y);

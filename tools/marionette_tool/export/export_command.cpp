@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "check_command.h"
 #include "clip_bake.h"
 #include "core/errors.h"
 #include "gltf_document.h"
@@ -12,6 +11,7 @@
 #include "model/split_tex_coords.h"
 #include "platform/gdi/picture.h"
 #include "platform/gdi/png.h"
+#include "shell/character_check.h"
 #include "shell/scene.h"
 
 namespace marionette::tool {

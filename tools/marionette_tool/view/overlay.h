@@ -26,17 +26,19 @@ struct OverlayFacts {
   std::int64_t triangles = 0;
   double fps = 0;
   std::span<const std::string> messages, notices;  // errors and notices, one a line
+  double scale = 1;  // the window's pixels per desktop pixel: text, lines and margins grow by it
 };
 
-// The timeline's rectangle in a picture of `width` x `height`.
-RECT TimelineArea(int width, int height);
-bool InTimeline(const RECT& area, int x, int y);
+// The timeline's rectangle in a picture of `width` x `height` at `scale`.
+RECT TimelineArea(int width, int height, double scale);
+bool InTimeline(const RECT& area, int x, int y, double scale);
 // The animation frame, 1 to `last_frame`, under window column `x`.
 double FrameAtColumn(const RECT& area, int x, std::int16_t last_frame);
 
 // Writes the facts, the key help and the timeline into BackBuffer.
 void DrawOverlay(const OverlayFacts& facts);
 // Each bone's label of `character` at its joint, placed by `world_view_projection`.
-void DrawBoneLabels(const D3DMATRIX& world_view_projection, const Character& character);
+void DrawBoneLabels(const D3DMATRIX& world_view_projection, const Character& character,
+                    double scale);
 
 }  // namespace marionette::tool

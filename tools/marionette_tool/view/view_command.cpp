@@ -47,7 +47,8 @@ int RunView(ViewerOptions options) {
         platform::OpenWindow(platform::WindowShape{.title = "marionette-tool view",
                                                    .full_screen = false,
                                                    .width = options.size.width,
-                                                   .height = options.size.height});
+                                                   .height = options.size.height,
+                                                   .exact_size = options.size_given});
     Viewer viewer(*window, options);
     return viewer.Run();
   } catch (const ProgramEnd& end) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "check_command.h"
 #include "core/errors.h"
 #include "graphics/display_objects.h"
 #include "model/split_tex_coords.h"
@@ -12,6 +11,7 @@
 #include "platform/dx7/surface.h"
 #include "platform/gdi/png.h"
 #include "platform/window/executable_folder.h"
+#include "shell/character_check.h"
 #include "shell/program_folder.h"
 #include "shell/scene.h"
 #include "view/figure_file.h"
@@ -179,12 +179,13 @@ void Viewer::DrawFrame() {
   facts.fps = fps_;
   facts.messages = load_messages_;
   facts.notices = notices_;
+  facts.scale = window_.PixelScale();
   DrawOverlay(facts);
   if (labels_ && shown.render_mode != 0 && has_character_) {
     D3DMATRIX world_view, world_view_projection;
     DxRoot().MatrixMultiply(world_view, CharacterWorld(), view);
     DxRoot().MatrixMultiply(world_view_projection, world_view, projection);
-    DrawBoneLabels(world_view_projection, shown);
+    DrawBoneLabels(world_view_projection, shown, facts.scale);
   }
   Primary->Flip(nullptr, DDFLIP_WAIT);
   changed_ = false;

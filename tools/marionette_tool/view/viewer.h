@@ -24,6 +24,7 @@ struct ViewerOptions {
   std::string dir;
   std::int16_t anim = 2;
   DisplaySize size{1280, 720};
+  bool size_given = false;  // the size is the user's: the window keeps it where it fits or not
 };
 
 class Viewer {

@@ -104,7 +104,8 @@ void Viewer::MouseButton(platform::MouseButton button, bool down, int x, int y) 
     panning_ = down;
     return;
   }
-  scrubbing_ = down && has_character_ && InTimeline(TimelineArea(size_.width, size_.height), x, y);
+  scrubbing_ = down && has_character_ && InTimeline(TimelineArea(size_.width, size_.height, window_.PixelScale()), x, y,
+                                                           window_.PixelScale());
   orbiting_ = down && !scrubbing_;
   if (scrubbing_) Scrub(x);
 }
@@ -130,7 +131,7 @@ void Viewer::Scrub(int x) {
   const std::int16_t last = anims[playback_.Anim()].LastFrame;
   changed_ = true;
   try {
-    playback_.GoTo(Playback::StepAtFrame(FrameAtColumn(TimelineArea(size_.width, size_.height), x, last)));
+    playback_.GoTo(Playback::StepAtFrame(FrameAtColumn(TimelineArea(size_.width, size_.height, window_.PixelScale()), x, last)));
   } catch (const core::Error& error) {
     PlaybackFailed(error);
   }

@@ -22,7 +22,7 @@ struct PixelLayout {
 inline constexpr PixelLayout kXrgb8888{4, 0xFF0000, 0xFF00, 0xFF, 0};
 inline constexpr PixelLayout kRgb565{2, 0xF800, 0x7E0, 0x1F, 0};
 
-struct PixelView {
+struct ScreenPixels {
   void* pixels = nullptr;
   int width = 0, height = 0;
   int pitch = 0;  // bytes

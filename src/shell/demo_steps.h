@@ -1,5 +1,6 @@
 #pragma once
-// The frames at which check plays the demo's animation, and for how long.
+// The frames at which the character check plays the demo's animation, and
+// for how long.
 #include <array>
 #include <cstdint>
 #include <set>
@@ -8,11 +9,13 @@
 
 #include "model/playback_state.h"
 
-namespace marionette::tool {
+namespace marionette {
 
 // Frame times in milliseconds: 16 for the offscreen runs and a 60 Hz display,
-// 1000 for a machine that stalls (each frame a long step).
-inline constexpr std::array<double, 2> kCheckedFrameMs = {16, 1000};
+// the one the demo is held to before its first frame; 1000 for a machine
+// that stalls (each frame a long step), which check also follows.
+inline constexpr double kRunFrameMs = 16;
+inline constexpr std::array<double, 2> kCheckedFrameMs = {kRunFrameMs, 1000};
 
 // The animation steps of one run of the demo, frame by frame: 0 on the first
 // frame (nothing timed yet), 50 ms on the second (the frame timer's first
@@ -43,4 +46,4 @@ class DemoSteps {
   std::vector<std::set<std::pair<std::int16_t, std::int16_t>>> seen_;  // by bone number
 };
 
-}  // namespace marionette::tool
+}  // namespace marionette

@@ -1,10 +1,10 @@
-#include "demo_steps.h"
+#include "shell/demo_steps.h"
 
 #include "core/checked.h"
 #include "shell/frame_timer.h"
 #include "shell/scene.h"
 
-namespace marionette::tool {
+namespace marionette {
 namespace {
 
 constexpr std::int64_t kLeastFrames = 250;
@@ -35,4 +35,4 @@ bool DemoSteps::KeysRepeat(const PlaybackState& state) {
   return repeat;
 }
 
-}  // namespace marionette::tool
+}  // namespace marionette

@@ -1,25 +1,31 @@
-#include "playback_check.h"
+#include "shell/playback_check.h"
 
 #include <cstdio>
 
 #include "anim/update_animation.h"
 #include "core/errors.h"
 #include "core/numbers.h"
-#include "demo_steps.h"
 #include "model/playback_state.h"
 #include "model/start_animation.h"
+#include "shell/demo_steps.h"
 #include "shell/scene.h"
 
-namespace marionette::tool {
+namespace marionette {
 namespace {
 
-// The bone being posed when `pose` raised: `pose` run again from `before`
-// on a copy of `model` that has only bones 1 to b, for each b in turn; the
-// first b that raises. 0 when none does.
-template <class Pose>
-std::int16_t FailingBone(const ModelRecord& model, const PlaybackState& before, Pose pose) {
+std::string FrameAt(double frame_ms, std::int64_t frame, float time, float step) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%g ms frames: frame %lld, time %g + %g", frame_ms,
+                static_cast<long long>(frame), double{time}, double{step});
+  return text;
+}
+
+}  // namespace
+
+std::int16_t FailingBone(const ModelRecord& model, const PlaybackState& before, const Posing& pose) {
   ModelRecord replay = model;
-  for (const std::int16_t bone : core::Numbers16(1, model.BoneCount)) {
+  // Bone count 0 first: a fault that no bone's posing is part of is no bone's.
+  for (const std::int16_t bone : core::Numbers16(0, model.BoneCount)) {
     replay.BoneCount = bone;
     PlaybackState state = before;
     try {
@@ -31,18 +37,9 @@ std::int16_t FailingBone(const ModelRecord& model, const PlaybackState& before, 
   return 0;
 }
 
-std::string Where(std::int16_t bone) {
+std::string BoneOf(std::int16_t bone) {
   return bone == 0 ? std::string() : ", bone " + std::to_string(bone);
 }
-
-std::string FrameAt(double frame_ms, std::int64_t frame, float time, float step) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%g ms frames: frame %lld, time %g + %g", frame_ms,
-                static_cast<long long>(frame), double{time}, double{step});
-  return text;
-}
-
-}  // namespace
 
 std::optional<std::string> FirstPlaybackError(const ModelRecord& model, double frame_ms) {
   const std::string where = "animation " + std::to_string(kPlayedAnimation) + ", ";
@@ -55,7 +52,7 @@ std::optional<std::string> FirstPlaybackError(const ModelRecord& model, double f
     const std::int16_t bone = FailingBone(model, before, [](const ModelRecord& m, PlaybackState& s) {
       UpdateAnimation(m, s, 0.0f);
     });
-    return where + "start" + Where(bone) + ": " + error.what();
+    return where + "start" + BoneOf(bone) + ": " + error.what();
   }
   DemoSteps steps(frame_ms);
   do {
@@ -67,11 +64,11 @@ std::optional<std::string> FirstPlaybackError(const ModelRecord& model, double f
       const std::int16_t bone = FailingBone(model, before, [step](const ModelRecord& m, PlaybackState& s) {
         UpdateAnimation(m, s, step);
       });
-      return where + FrameAt(frame_ms, steps.Frames(), before.Time, step) + Where(bone) + ": " +
+      return where + FrameAt(frame_ms, steps.Frames(), before.Time, step) + BoneOf(bone) + ": " +
              error.what();
     }
   } while (!steps.Ends(state));
   return std::nullopt;
 }
 
-}  // namespace marionette::tool
+}  // namespace marionette

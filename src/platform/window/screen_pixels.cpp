@@ -1,4 +1,4 @@
-#include "platform/window/pixel_view.h"
+#include "platform/window/screen_pixels.h"
 
 #include <algorithm>
 
