@@ -26,7 +26,7 @@ SceneMedians MeasureInThisProcess(const SceneFrame& scene, SampleCounts counts,
   std::fflush(stdout);  // the process ends with _exit, which writes out nothing
   SceneMedians medians{};
   for (std::size_t i = 0; i < kSceneWorkloads.size(); ++i) {
-    medians[i] = MedianFrameMilliseconds([&] { llvmpipe.Draw(kSceneWorkloads[i]); }, counts);
+    medians[i] = MedianFrameTimes([&] { llvmpipe.Draw(kSceneWorkloads[i]); }, counts).wall;
   }
   if (!picture_folder.empty()) {
     for (const SceneWorkload& workload : kSceneWorkloads) {

@@ -4,6 +4,7 @@
 #include "platform/dx7/device.h"
 #include "render/draw_character.h"
 #include "render/render_settings.h"
+#include "platform/dx7/surface.h"
 #include "shell/scene.h"
 
 namespace marionette {
@@ -35,7 +36,10 @@ void DrawWithDevice(const SceneFrame& scene, const SceneWorkload& workload) {
   Device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
   Device->Clear(1, &whole, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, DxRoot().CreateColorRGBA(0, 0, 0, 1),
                 1.0f, 0);
-  if (!workload.draws_scene) return;
+  if (!workload.draws_scene) {
+    BackBuffer->Pixels();  // the device finishes what it kept before anyone reads the picture
+    return;
+  }
   Device->BeginScene();
   DrawGround(scene);
   RenderMode = workload.render_mode;

@@ -6,7 +6,8 @@
 namespace marionette {
 
 // Draws one frame into the program's back buffer: the clear, and for a scene
-// the ground, the character (the program's DrawCharacter) and the title.
+// the ground, the character (the program's DrawCharacter) and the title;
+// returns when the frame is finished.
 void DrawWithDevice(const SceneFrame& scene, const SceneWorkload& workload);
 
 }  // namespace marionette

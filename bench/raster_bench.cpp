@@ -9,6 +9,7 @@
 
 #include "allocation_counter.h"
 #include "platform/raster/front_end.h"
+#include "platform/raster/primitive_drawer.h"
 #include "platform/raster/texture_quads.h"
 #include "platform/raster/triangle_setup.h"
 
@@ -25,12 +26,13 @@ struct Record {
 constexpr int kWidth = 640, kHeight = 480;
 
 // A 640 x 480 target with depth, a 256 x 256 texture of scattered texels and
-// a front end drawing into them, bilinear and depth-tested.
+// a front end drawing into them in this thread, bilinear and depth-tested.
 struct Scene {
   std::vector<std::uint16_t> colour = std::vector<std::uint16_t>(kWidth * kHeight);
   std::vector<std::uint16_t> depth = std::vector<std::uint16_t>(kWidth * kHeight, 0xFFFF);
   TextureQuads texture{256, 256, TexelFormat::Rgb565};
   FrontEnd front_end;
+  PrimitiveDrawer drawer;
   DrawState draw;
 
   Scene() {
@@ -59,7 +61,7 @@ void BM_FillTexturedBilinearDepth(benchmark::State& state) {
   const std::size_t allocations = AllocationCount();
   for (auto _ : state) {
     std::fill(depth.begin(), depth.end(), 0xFFFF);
-    scene.front_end.Draw(target, scene.draw, Primitive::TriangleStrip, quad, 4, nullptr, 0);
+    scene.front_end.Draw(scene.drawer, target, scene.draw, Primitive::TriangleStrip, quad, 4, nullptr, 0);
     benchmark::DoNotOptimize(scene.colour.data());
   }
   state.counters["allocations"] = double(AllocationCount() - allocations);
@@ -86,7 +88,7 @@ void BM_AddedOverlay(benchmark::State& state) {
   const Target target = scene.Surface();
   const std::size_t allocations = AllocationCount();
   for (auto _ : state) {
-    scene.front_end.Draw(target, scene.draw, Primitive::TriangleStrip, quad, 4, nullptr, 0);
+    scene.front_end.Draw(scene.drawer, target, scene.draw, Primitive::TriangleStrip, quad, 4, nullptr, 0);
     benchmark::DoNotOptimize(scene.colour.data());
   }
   state.counters["allocations"] = double(AllocationCount() - allocations);
@@ -129,7 +131,7 @@ void BM_WireframeSmallTriangles(benchmark::State& state) {
   const Target target = scene.Surface();
   const std::size_t allocations = AllocationCount();
   for (auto _ : state) {
-    scene.front_end.Draw(target, scene.draw, Primitive::TriangleList, vertices.data(),
+    scene.front_end.Draw(scene.drawer, target, scene.draw, Primitive::TriangleList, vertices.data(),
                          int(vertices.size()), indices.data(), int(indices.size()));
     benchmark::DoNotOptimize(scene.colour.data());
   }

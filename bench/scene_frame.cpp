@@ -90,7 +90,6 @@ SceneFrame AtViewerSize(const SceneFrame& demo, DisplaySize size) {
   SceneFrame scene = demo;
   scene.width = size.width;
   scene.height = size.height;
-  tool::ResizeViewerDisplay(size);
   tool::FigureBox box;
   for (const ScenePart& part : scene.parts) box.Add(part.world, part.vertices, part.vertex_count);
   tool::OrbitCamera camera = tool::StartingCamera(box.Result(), double(size.width) / size.height);
@@ -99,10 +98,15 @@ SceneFrame AtViewerSize(const SceneFrame& demo, DisplaySize size) {
   camera.yaw = std::atan2(double{root._31}, double{root._33});
   scene.view = tool::ViewMatrixOf(camera);
   scene.projection = tool::ProjectionFor(size.width, size.height);
-  Device->SetTransform(D3DTRANSFORMSTATE_VIEW, scene.view);
-  Device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, scene.projection);
+  RemakeDevice(scene);
   scene.title = TitleQuad();
   return scene;
+}
+
+void RemakeDevice(const SceneFrame& scene) {
+  tool::ResizeViewerDisplay({scene.width, scene.height});
+  Device->SetTransform(D3DTRANSFORMSTATE_VIEW, scene.view);
+  Device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, scene.projection);
 }
 
 }  // namespace marionette

@@ -51,4 +51,8 @@ SceneFrame PrepareScene(const std::string& folder, int frame);
 // display and device anew at that size, with the camera set.
 SceneFrame AtViewerSize(const SceneFrame& demo, DisplaySize size);
 
+// Makes the program's display and device anew at the scene's size, with the
+// scene's camera; the new device reads MARIONETTE_THREADS.
+void RemakeDevice(const SceneFrame& scene);
+
 }  // namespace marionette

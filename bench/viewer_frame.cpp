@@ -40,11 +40,11 @@ class SurfaceWindow final : public platform::Window {
 
 }  // namespace
 
-double MedianViewerFrameMilliseconds(const std::string& folder, DisplaySize size, SampleCounts counts) {
+FrameTimes MedianViewerFrameTimes(const std::string& folder, DisplaySize size, SampleCounts counts) {
   SurfaceWindow window(size);
   tool::Viewer viewer(window, {folder + "/" + kCharacterFile, folder, kPlayedAnimation, size});
   viewer.KeyPress('p');
-  return MedianFrameMilliseconds(
+  return MedianFrameTimes(
       [&] {
         viewer.KeyPress('.');
         viewer.DrawFrame();

@@ -12,6 +12,6 @@ namespace marionette {
 // Opens the viewer on the character file in `folder` at `size`, paused, and
 // times frames that each step one animation frame on and draw everything.
 // Replaces the program's display objects.
-double MedianViewerFrameMilliseconds(const std::string& folder, DisplaySize size, SampleCounts counts);
+FrameTimes MedianViewerFrameTimes(const std::string& folder, DisplaySize size, SampleCounts counts);
 
 }  // namespace marionette

@@ -17,7 +17,6 @@
 #include "model/split_tex_coords.h"
 #include "model/start_animation.h"
 #include "platform/gdi/picture.h"
-#include "platform/gdi/png_read.h"
 #include "render/character_transforms.h"
 #include "render/draw_character.h"
 #include "run_tool.h"
@@ -222,7 +221,7 @@ inline void ExpectPartsAsDrawn(const tinygltf::Model& gltf, double metres) {
 inline void ExpectPicturesDecode(const tinygltf::Model& gltf, const std::string& dir) {
   for (const tinygltf::Image& image : gltf.images) {
     EXPECT_EQ(image.mimeType, "image/png");
-    const platform::Bitmap decoded = platform::DecodePng(image.name, ViewBytes(gltf, image.bufferView));
+    const platform::Bitmap decoded = platform::DecodePicture(image.name, ViewBytes(gltf, image.bufferView));
     const auto source = platform::LoadPicture(dir + "/" + image.name);
     ASSERT_EQ(decoded.width, source->Handle->width) << image.name;
     ASSERT_EQ(decoded.height, source->Handle->height);

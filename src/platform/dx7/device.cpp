@@ -27,22 +27,6 @@ void RequireOneOf(const char* operation, std::uint32_t value, std::initializer_l
   }
 }
 
-// Fills a rectangle of 16-bit values, a whole-row run in one go.
-void FillRect(platform::PixelBuffer& buffer, const D3DRECT& r, std::uint16_t value) {
-  const auto fill = [value](std::uint16_t* first, std::size_t count) {
-    if ((value >> 8) == (value & 0xFF)) {
-      std::memset(first, value & 0xFF, count * sizeof *first);
-    } else {
-      std::fill_n(first, count, value);
-    }
-  };
-  if (r.x1 == 0 && r.x2 == buffer.width) {
-    fill(buffer.Row(r.y1), std::size_t(r.y2 - r.y1) * std::size_t(buffer.width));
-    return;
-  }
-  for (int y = r.y1; y < r.y2; ++y) fill(buffer.Row(y) + r.x1, std::size_t(r.x2 - r.x1));
-}
-
 std::uint16_t ToRgb565(D3DCOLOR c) {
   return static_cast<std::uint16_t>((c >> 19 & 0x1F) << 11 | (c >> 10 & 0x3F) << 5 | (c >> 3 & 0x1F));
 }
@@ -55,7 +39,8 @@ Direct3DDevice7::Direct3DDevice7(std::string guid, std::shared_ptr<DirectDrawSur
       texture_formats_(std::move(texture_formats)),
       world_(platform::IdentityMatrix()),
       view_(platform::IdentityMatrix()),
-      projection_(platform::IdentityMatrix()) {
+      projection_(platform::IdentityMatrix()),
+      drawer_(platform::ThreadsFromEnvironment()) {
   SetRenderTarget(std::move(target));
   states_.z_enable = target_->DepthBuffer() ? D3DZB_TRUE : D3DZB_FALSE;
   viewport_ = {0, 0, std::uint32_t(target_->Width()), std::uint32_t(target_->Height()), 0.0f, 1.0f};
@@ -136,6 +121,7 @@ void Direct3DDevice7::SetRenderTarget(std::shared_ptr<DirectDrawSurface7> target
       target->Format() != platform::PixelFormat::Rgb565) {
     Fail("SetRenderTarget", "not an RGB565 surface with DDSCAPS_3DDEVICE");
   }
+  pending_.Finish();
   target_ = std::move(target);
 }
 
@@ -160,10 +146,10 @@ void Direct3DDevice7::RequireTarget(const char* operation, bool with_depth) cons
 
 platform::raster::Target Direct3DDevice7::RasterTarget(const char* operation, bool with_depth) const {
   RequireTarget(operation, with_depth);
-  platform::PixelBuffer& colour = target_->WritablePixels();
+  platform::PixelBuffer& colour = target_->DevicePixels();
   platform::raster::Target t{colour.pixels.data(), colour.width, colour.width, colour.height, nullptr, 0};
   if (with_depth) {
-    platform::PixelBuffer& values = target_->DepthBuffer()->WritablePixels();
+    platform::PixelBuffer& values = target_->DepthBuffer()->DevicePixels();
     t.depth = values.pixels.data();
     t.depth_pitch = values.width;
   }
@@ -175,7 +161,8 @@ void Direct3DDevice7::Clear(std::int32_t count, const D3DRECT* rects, std::uint3
   const char* op = "Clear";
   if ((flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER)) != 0) Fail(op, "the device has no stencil buffer");
   if (count < 0 || (count > 0 && rects == nullptr)) Fail(op, "no rectangles handed over");
-  RequireTarget(op, (flags & D3DCLEAR_ZBUFFER) != 0);
+  const bool with_depth = (flags & D3DCLEAR_ZBUFFER) != 0;
+  const platform::raster::Target target = RasterTarget(op, with_depth);
   const auto depth = static_cast<std::uint16_t>(std::lround(std::clamp(z, 0.0f, 1.0f) * 65535.0f));
   const D3DRECT whole{std::int32_t(viewport_.dwX), std::int32_t(viewport_.dwY),
                       std::int32_t(viewport_.dwX + viewport_.dwWidth),
@@ -187,9 +174,19 @@ void Direct3DDevice7::Clear(std::int32_t count, const D3DRECT* rects, std::uint3
            std::min(rects[i].x2, whole.x2), std::min(rects[i].y2, whole.y2)};
       if (r.x1 >= r.x2 || r.y1 >= r.y2) continue;
     }
-    if ((flags & D3DCLEAR_TARGET) != 0) FillRect(target_->WritablePixels(), r, ToRgb565(colour));
-    if ((flags & D3DCLEAR_ZBUFFER) != 0) FillRect(target_->DepthBuffer()->WritablePixels(), r, depth);
+    drawer_.Clear(target, {r.x1, r.y1, r.x2, r.y2, (flags & D3DCLEAR_TARGET) != 0, with_depth,
+                           ToRgb565(colour), depth});
   }
+  MarkPending(with_depth, false);
+}
+
+void Direct3DDevice7::MarkPending(bool with_depth, bool with_texture) {
+  if (!drawer_.Pending()) return;
+  pending_.Add(target_);
+  if (with_depth) pending_.Add(target_->DepthBuffer());
+  if (with_texture) pending_.Add(texture_);
+  // Whoever holds the target's drawing context draws in the order of the calls.
+  if (target_->HasDC()) pending_.Finish();
 }
 
 void Direct3DDevice7::BeginScene() {
@@ -200,6 +197,7 @@ void Direct3DDevice7::BeginScene() {
 void Direct3DDevice7::EndScene() {
   if (!in_scene_) Fail("EndScene", "no scene has begun");
   in_scene_ = false;
+  pending_.Finish();
 }
 
 void Direct3DDevice7::DrawPrimitive(D3DPRIMITIVETYPE type, std::uint32_t fvf, const void* vertices,
@@ -280,7 +278,8 @@ void Direct3DDevice7::Draw(const char* op, D3DPRIMITIVETYPE type, std::uint32_t 
   d.pixels.blend_source_alpha = states_.source_blend == D3DBLEND_SRCALPHA;
   d.magnify_linear = states_.magnify == D3DTFG_LINEAR;
   d.minify_linear = states_.minify == D3DTFN_LINEAR;
-  front_end_.Draw(target, d, primitive, vertices, vertex_count, indices, count);
+  drawer_.Draw(target, d, primitive, vertices, vertex_count, indices, count);
+  MarkPending(depth, d.pixels.texture != nullptr);
 }
 
 std::shared_ptr<Direct3DEnumPixelFormats> Direct3DDevice7::GetTextureFormatsEnum() const {

@@ -2,6 +2,11 @@
 // The Direct3D device: fixed-function states, transforms, stage 0's texture,
 // the render target and viewport, and the draw calls, all carried out by the
 // software rasterizer. Every draw call checks its counts and indices first.
+// On large targets, clears and draws are kept and drawn by bands on a pool
+// of threads the device starts (platform/raster/frame_drawer.h), the
+// program's thread still the only caller: the drawing is finished at
+// EndScene, when the target changes, and before anything else touches the
+// pixels of a surface it uses (pending_surfaces.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +14,8 @@
 
 #include "platform/dx7/constants.h"
 #include "platform/dx7/records.h"
-#include "platform/raster/front_end.h"
+#include "platform/dx7/pending_surfaces.h"
+#include "platform/raster/frame_drawer.h"
 
 class DirectDrawSurface7;
 class Direct3DEnumPixelFormats;
@@ -64,6 +70,8 @@ class Direct3DDevice7 {
             std::int32_t vertex_count, const std::uint16_t* indices, std::int32_t index_count);
   void RequireTarget(const char* operation, bool with_depth) const;
   platform::raster::Target RasterTarget(const char* operation, bool with_depth) const;
+  // After a clear or draw: the surfaces it used, if the drawer kept it.
+  void MarkPending(bool with_depth, bool with_texture);
 
   std::string guid_;
   std::shared_ptr<DirectDrawSurface7> target_;
@@ -74,5 +82,6 @@ class Direct3DDevice7 {
   D3DVIEWPORT7 viewport_;
   bool in_scene_ = false;
   platform::raster::DrawState draw_;
-  platform::raster::FrontEnd front_end_;
+  platform::raster::FrameDrawer drawer_;
+  PendingSurfaces pending_{drawer_};
 };

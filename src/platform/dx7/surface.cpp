@@ -59,6 +59,7 @@ void DirectDrawSurface7::GetSurfaceDesc(DDSURFACEDESC2& desc) const {
 
 HDC DirectDrawSurface7::GetDC() {
   RequireNoDC("GetDC");
+  FinishPendingDrawing();
   dc_ = std::make_shared<platform::DeviceContext>(pixels_);
   return dc_;
 }
@@ -73,6 +74,10 @@ void DirectDrawSurface7::RequireNoDC(const char* operation) const {
   if (dc_) throw core::PlatformError(operation, "the surface's drawing context is out");
 }
 
+void DirectDrawSurface7::FinishPendingDrawing() const {
+  if (pending_ != nullptr) pending_->Finish();
+}
+
 void DirectDrawSurface7::BltColorFill(const RECT& rect, std::uint32_t colour) {
   RequireNoDC("BltColorFill");
   RECT area = rect;
@@ -83,6 +88,7 @@ void DirectDrawSurface7::BltColorFill(const RECT& rect, std::uint32_t colour) {
       area.left > area.right || area.top > area.bottom) {
     throw core::PlatformError("BltColorFill", "rectangle outside the surface");
   }
+  FinishPendingDrawing();
   const auto value = static_cast<std::uint16_t>(colour);
   for (int y = area.top; y < area.bottom; ++y) {
     std::fill(pixels_->Row(y) + area.left, pixels_->Row(y) + area.right, value);
@@ -99,6 +105,7 @@ void DirectDrawSurface7::DrawText(std::int32_t x, std::int32_t y, std::string_vi
                                   bool at_current_position) {
   RequireNoDC("DrawText");
   if (at_current_position) throw core::PlatformError("DrawText", "the current position is not kept");
+  FinishPendingDrawing();
   platform::DrawText(*pixels_, x, y, utf8, fore_colour_, text_pixel_size_);
   texels_changed_ = true;
 }
@@ -112,13 +119,25 @@ void DirectDrawSurface7::Flip(const std::shared_ptr<DirectDrawSurface7>& target,
   if (target && target != back) throw core::PlatformError("Flip", "target is not the back buffer");
   RequireNoDC("Flip");
   back->RequireNoDC("Flip");
+  FinishPendingDrawing();
+  back->FinishPendingDrawing();
   std::swap(pixels_, back->pixels_);
   if (display_->window != nullptr) {
     display_->window->Present(pixels_->pixels.data(), Width(), Height(), pixels_->width);
   }
 }
 
+platform::PixelView DirectDrawSurface7::Pixels() const {
+  FinishPendingDrawing();
+  return pixels_->View();
+}
+
 platform::PixelBuffer& DirectDrawSurface7::WritablePixels() {
+  FinishPendingDrawing();
+  return DevicePixels();
+}
+
+platform::PixelBuffer& DirectDrawSurface7::DevicePixels() {
   texels_changed_ = true;
   return *pixels_;
 }

@@ -16,6 +16,15 @@
 #include "platform/gdi/text.h"
 #include "platform/raster/texture_quads.h"
 
+// Drawing a device has taken on and not done yet (see device.h).
+class PendingDrawing {
+ public:
+  virtual void Finish() = 0;
+
+ protected:
+  ~PendingDrawing() = default;
+};
+
 class DirectDrawSurface7 {
  public:
   // Made by DirectDraw7::CreateSurface from a checked description.
@@ -55,9 +64,19 @@ class DirectDrawSurface7 {
   int Height() const { return pixels_->height; }
   platform::PixelFormat Format() const { return pixels_->format; }
   const DDSCAPS2& Caps() const { return caps_; }
-  platform::PixelView Pixels() const { return pixels_->View(); }
-  // Drawing straight into the pixels (the device); marks texels changed.
+  platform::PixelView Pixels() const;
+  // Drawing straight into the pixels; marks texels changed.
   platform::PixelBuffer& WritablePixels();
+  // The same for the device, which draws into the pixels itself: its own
+  // pending drawing is not finished first.
+  platform::PixelBuffer& DevicePixels();
+  // A device's drawing that reads or writes this surface and is not done
+  // yet: everything above that touches the pixels (the drawing context,
+  // fills, text, Flip, Pixels, WritablePixels) has it finished first. Null
+  // when none; the device sets and clears it.
+  void SetPendingDrawing(PendingDrawing* drawing) { pending_ = drawing; }
+  PendingDrawing* GetPendingDrawing() const { return pending_; }
+  bool HasDC() const { return dc_ != nullptr; }
   std::shared_ptr<DirectDrawSurface7> DepthBuffer() const;
   // Texture surfaces: the sampling layout, rebuilt if the texels changed.
   const platform::raster::TextureView& SamplingView();
@@ -65,6 +84,7 @@ class DirectDrawSurface7 {
  private:
   friend class DirectDraw7;  // attaches the back buffer of a flipping chain
   void RequireNoDC(const char* operation) const;
+  void FinishPendingDrawing() const;
 
   std::shared_ptr<platform::PixelBuffer> pixels_;
   DDPIXELFORMAT pixel_format_;
@@ -76,4 +96,5 @@ class DirectDrawSurface7 {
   int text_pixel_size_ = platform::kTextPixelSize;
   std::optional<platform::raster::TextureQuads> quads_;
   bool texels_changed_ = true;
+  PendingDrawing* pending_ = nullptr;
 };

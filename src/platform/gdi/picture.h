@@ -1,14 +1,14 @@
 #pragma once
-// The host's picture loader: reads a BMP, JPEG or PNG file into a picture
-// object with its size in HiMetric units (0.01 mm, at 96 pixels per inch)
-// and a bitmap.
+// The host's picture loader: reads a BMP, JPEG, PNG or WebP file into a
+// picture object with its size in HiMetric units (0.01 mm, at 96 pixels per
+// inch) and a bitmap.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/picture_reader.h"
 #include "platform/surface_size.h"
 
 namespace platform {
@@ -27,16 +27,9 @@ struct StdPicture {
 // HiMetric size of a length in pixels: round(pixels x 2540 / 96).
 std::int32_t PixelsToHiMetric(int pixels);
 
-// Width and height that a picture file's header claims; raises
-// core::FileError for a file that is not a BMP, JPEG or PNG picture, that is
-// cut short, or that claims a size beyond the limits.
-struct PictureSize {
-  int width = 0, height = 0;
-};
-PictureSize ReadPictureHeader(const std::string& path, std::span<const std::uint8_t> bytes);
-
 // Raises core::FileError naming the file when it is not a regular file of at
-// most kMaxPictureFileBytes, or cannot be read or decoded, or memory runs out.
+// most kMaxPictureFileBytes, or cannot be read or decoded (DecodePicture), or
+// memory runs out.
 std::shared_ptr<StdPicture> LoadPicture(const std::string& path);
 
 }  // namespace platform

@@ -60,18 +60,20 @@ bool Minified(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& 
 
 }  // namespace
 
-FrontEnd::FrontEnd() : vertices_(kVertexCapacity), clip_(kVertexCapacity), lines_(kLineCapacity) {}
+FrontEnd::FrontEnd() : vertices_(kVertexCapacity), clip_(kVertexCapacity) {}
 
-void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive primitive,
+void FrontEnd::Draw(PrimitiveSink& sink, const Target& target, const DrawState& state, Primitive primitive,
                     const void* vertices, int vertex_count, const std::uint16_t* indices,
                     int index_count) {
+  sink_ = &sink;
   state_ = &state;
-  short_rows_.Clear();
   const Viewport& vp = state.viewport;
-  scissor_ = {std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.width, target.width),
-              std::min(vp.y + vp.height, target.height)};
-  context_.target = target;
-  if (state.pixels.texture != nullptr) context_.texture = *state.pixels.texture;
+  const Scissor scissor{std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.width, target.width),
+                        std::min(vp.y + vp.height, target.height)};
+  SpanContext context;
+  context.target = target;
+  if (state.pixels.texture != nullptr) context.texture = *state.pixels.texture;
+  sink.BeginDraw(context, scissor);
   ChooseFunctions(state);
   const float half_width = 0.5f * static_cast<float>(vp.width);
   const float half_height = 0.5f * static_cast<float>(vp.height);
@@ -86,8 +88,7 @@ void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive prim
   if (indices != nullptr) {
     Transform(state, records, std::min(vertex_count, kVertexCapacity));
     DrawRun(primitive, index_count, indices);
-    short_rows_.Flush(context_);
-    DrawPendingLines();
+    sink.EndDraw();
     return;
   }
   // Pieces of whole primitives; a strip's next piece repeats its last two
@@ -103,8 +104,7 @@ void FrontEnd::Draw(const Target& target, const DrawState& state, Primitive prim
     DrawRun(primitive, count, nullptr);
     if (start + count >= vertex_count) break;
   }
-  short_rows_.Flush(context_);
-  DrawPendingLines();
+  sink.EndDraw();
 }
 
 void FrontEnd::Transform(const DrawState& state, const unsigned char* records, int count) {
@@ -193,7 +193,6 @@ void FrontEnd::DrawScreenPolygon(const SnappedVertex* const* v, const bool* orig
   std::int64_t winding = 0;
   for (int i = 1; i + 1 < count; ++i) winding += SnappedWinding(v[0]->snapped, v[i]->snapped, v[i + 1]->snapped);
   if (winding == 0 || !Keeps(winding)) return;
-  context_.diffuse = colour;
   if (state_->fill == Fill::Solid) {
     // Which filter applies matters only when the two differ.
     const bool filters_differ =
@@ -201,7 +200,7 @@ void FrontEnd::DrawScreenPolygon(const SnappedVertex* const* v, const bool* orig
     for (int i = 1; i + 1 < count; ++i) {
       const bool minified = filters_differ && Minified(v[0]->screen, v[i]->screen, v[i + 1]->screen,
                                                        *state_->pixels.texture);
-      FillTriangle(context_, FunctionsFor(colour, minified), scissor_, short_rows_, *v[0], *v[i], *v[i + 1]);
+      sink_->Triangle(FunctionsFor(colour, minified), colour, *v[0], *v[i], *v[i + 1]);
     }
     return;
   }
@@ -226,16 +225,7 @@ void FrontEnd::DrawSegment(int ia, int ib) {
 }
 
 void FrontEnd::DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std::uint32_t colour) {
-  const PointFunction points = FunctionsFor(colour, false).points;
-  if (points != line_points_ || line_count_ == kLineCapacity) DrawPendingLines();
-  line_points_ = points;
-  lines_[static_cast<std::size_t>(line_count_++)] = {a, b, colour};
-}
-
-void FrontEnd::DrawPendingLines() {
-  if (line_count_ == 0) return;
-  DrawLines(context_, line_points_, scissor_, std::span(lines_.data(), static_cast<std::size_t>(line_count_)));
-  line_count_ = 0;
+  sink_->Line(FunctionsFor(colour, false).points, {a, b, colour});
 }
 
 void FrontEnd::ChooseFunctions(const DrawState& state) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/raster/clipper.h"
+#include "platform/raster/primitive_sink.h"
 #include "platform/raster/raster.h"
 #include "platform/raster/triangle_setup.h"
 
@@ -48,10 +49,11 @@ class FrontEnd {
 
   FrontEnd();
 
-  // Draws `vertex_count` 32-byte records from `vertices`, through `indices`
-  // when given. Counts fit the primitive and every index names one of the
-  // records (the caller checks both).
-  void Draw(const Target& target, const DrawState& state, Primitive primitive,
+  // Hands `sink` the primitives of `vertex_count` 32-byte records from
+  // `vertices`, through `indices` when given, set up on the screen. Counts
+  // fit the primitive and every index names one of the records (the caller
+  // checks both).
+  void Draw(PrimitiveSink& sink, const Target& target, const DrawState& state, Primitive primitive,
             const void* vertices, int vertex_count, const std::uint16_t* indices, int index_count);
 
  private:
@@ -80,9 +82,7 @@ class FrontEnd {
   void DrawScreenPolygon(const SnappedVertex* const* vertices, const bool* original, int count,
                          std::uint32_t colour);
   void DrawSegment(int a, int b);
-  // Lines wait in `lines_` and are drawn together, in order, by DrawPendingLines.
   void DrawScreenLine(const ScreenVertex& a, const ScreenVertex& b, std::uint32_t colour);
-  void DrawPendingLines();
   // The pixel functions of the draw's state, chosen once per draw for every
   // diffuse colour (opaque white or not) and filter (minified or not).
   void ChooseFunctions(const DrawState& state);
@@ -92,15 +92,9 @@ class FrontEnd {
 
   std::vector<Vertex> vertices_;
   std::vector<ClipVertex> clip_;  // the same vertices in clip space
-  ShortRows short_rows_;  // of the draw's triangles, drawn by the end of the draw
-  static constexpr int kLineCapacity = 512;
-  std::vector<ScreenLine> lines_;  // kLineCapacity entries, the first line_count_ pending
-  int line_count_ = 0;
-  PointFunction line_points_ = nullptr;  // the pending lines' pixel function
   // Per-draw state, set by Draw.
+  PrimitiveSink* sink_ = nullptr;
   const DrawState* state_ = nullptr;
-  Scissor scissor_;
-  SpanContext context_;
   float map_[6] = {};  // screen = offset + scale * clip / w, for x, y, z
   PixelFunctions functions_[2][2] = {};  // [modulated][minified]
 };

@@ -98,6 +98,18 @@ int Clamp(std::int64_t v, int low, int high) {
 
 }  // namespace
 
+Rows TriangleRows(Snapped a, Snapped b, Snapped c, const Scissor& scissor) {
+  const std::int64_t top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
+  const int first = Clamp(CeilDiv(top, kSubpixels), scissor.y0, scissor.y1);
+  return {first, Clamp(CeilDiv(bottom, kSubpixels), first, scissor.y1)};
+}
+
+Rows LineRows(const ScreenLine& line, const Scissor& scissor) {
+  const float top = std::min(line.a.y, line.b.y), bottom = std::max(line.a.y, line.b.y);
+  const int first = Clamp(static_cast<std::int64_t>(std::floor(top)) - 1, scissor.y0, scissor.y1);
+  return {first, Clamp(static_cast<std::int64_t>(std::ceil(bottom)) + 2, first, scissor.y1)};
+}
+
 void ShortRows::BeginTriangle(const SpanContext& context, PointFunction points) {
   if (points != points_) Flush(context);
   points_ = points;

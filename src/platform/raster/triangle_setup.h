@@ -99,6 +99,15 @@ struct ScreenLine {
   std::uint32_t colour = 0;
 };
 
+// The rows [first, end) of the scissor that a primitive's pixels may lie on;
+// for a triangle exactly those FillTriangle visits, for a line a row more on
+// each side than its ends'.
+struct Rows {
+  int first = 0, end = 0;
+};
+Rows TriangleRows(Snapped a, Snapped b, Snapped c, const Scissor& scissor);
+Rows LineRows(const ScreenLine& line, const Scissor& scissor);
+
 // Hands the lines' pixels inside the scissor to `points` in groups of four
 // steps (line_steps.h), line after line; both instruction sets give the same
 // groups.

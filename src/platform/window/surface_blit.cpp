@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "platform/threads/thread_choice.h"
 
 namespace platform {
 namespace {
@@ -110,7 +111,7 @@ void SurfaceBlit::Fit(const ScreenPixels& target, int width, int height) {
   source_column_ = NearestOf(area_.w, width);
   first_column_ = FirstTargetsOf(source_column_, width);
   first_row_ = FirstTargetsOf(NearestOf(area_.h, height), height);
-  row_.assign(static_cast<std::size_t>(width), 0);
+  UseThreads();
   shown_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   draw_all_ = true;
   if (layout.bytes_per_pixel == 2) {
@@ -133,50 +134,42 @@ bool SurfaceBlit::Fits(const ScreenPixels& target, int width, int height) const 
          width == width_ && height == height_;
 }
 
-PixelRect SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, const ScreenPixels& target) {
-  const PixelRect changed = layout_.bytes_per_pixel == 2
-                                ? DrawRows<std::uint16_t>(pixels, pitch, target)
-                                : DrawRows<std::uint32_t>(pixels, pitch, target);
-  draw_all_ = false;
-  return changed;
+void SurfaceBlit::UseThreads() {
+  const ThreadChoice choice = ThreadsFromEnvironment();
+  const bool threaded = choice.threads > 1 && std::int64_t{width_} * height_ >= choice.threaded_pixels;
+  const int threads = threaded ? choice.threads : 1;
+  pool_ = threads > 1 ? SharedWorkerPool(threads) : nullptr;
+  rows_.assign(static_cast<std::size_t>(threads), Rows{});
+  for (int i = 0; i < threads; ++i) {
+    Rows& rows = rows_[static_cast<std::size_t>(i)];
+    rows.thread = i;
+    rows.threads = threads;
+    rows.row.assign(static_cast<std::size_t>(width_), 0);
+  }
 }
 
-// Picture rows that differ from the ones shown are converted once and placed
-// on the first area row showing them, then copied to the others; the changed
-// part spans the first to the last
-// changed row and, across, the first to the last changed pixel of any row.
-template <typename Pixel>
-PixelRect SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, const ScreenPixels& view) {
-  const ScreenPixels target = view;  // a copy no store of a pixel can alias
-  const std::size_t row_bytes = sizeof(std::uint16_t) * static_cast<std::size_t>(width_);
-  int top = height_, bottom = 0, left = width_, right = 0;  // picture pixels, right/bottom after
-  for (int y = 0; y < height_; ++y) {
-    const std::uint16_t* source = pixels + std::ptrdiff_t{y} * pitch;
-    std::uint16_t* shown = shown_.data() + std::ptrdiff_t{y} * width_;
-    if (!draw_all_ && std::memcmp(source, shown, row_bytes) == 0) continue;
-    const int first = draw_all_ ? 0 : FirstDifference(source, shown, width_);
-    const int last = draw_all_ ? width_ : EndOfDifference(source, shown, width_);
-    std::memcpy(shown, source, row_bytes);
-    top = std::min(top, y);
-    bottom = y + 1;
-    left = std::min(left, first);
-    right = std::max(right, last);
-    const std::uint32_t* row = same_format_ ? nullptr : Convert(source, first, last);
-    const int from = first_column_[static_cast<std::size_t>(first)];
-    const int to = first_column_[static_cast<std::size_t>(last)];
-    const int target_top = first_row_[static_cast<std::size_t>(y)];
-    const int target_bottom = first_row_[static_cast<std::size_t>(y) + 1];
-    if (target_top == target_bottom) continue;
-    auto* placed = reinterpret_cast<Pixel*>(RowOf(target, area_.y + target_top)) + area_.x;
-    if (row == nullptr) {
-      Place(source, placed, from, to);
+PixelRect SurfaceBlit::Draw(const std::uint16_t* pixels, int pitch, const ScreenPixels& target) {
+  auto draw = [&](int thread) {
+    Rows& rows = rows_[static_cast<std::size_t>(thread)];
+    if (layout_.bytes_per_pixel == 2) {
+      DrawRows<std::uint16_t>(pixels, pitch, target, rows);
     } else {
-      Place(row, placed, from, to);
+      DrawRows<std::uint32_t>(pixels, pitch, target, rows);
     }
-    for (int target_y = target_top + 1; target_y < target_bottom; ++target_y) {
-      auto* copy = reinterpret_cast<Pixel*>(RowOf(target, area_.y + target_y)) + area_.x;
-      std::memcpy(copy + from, placed + from, sizeof(Pixel) * static_cast<std::size_t>(to - from));
-    }
+  };
+  if (pool_) {
+    pool_->Run(draw);
+  } else {
+    draw(0);
+  }
+  draw_all_ = false;
+  int top = height_, bottom = 0, left = width_, right = 0;  // picture pixels, right/bottom after
+  for (const Rows& rows : rows_) {
+    if (rows.top >= rows.bottom) continue;
+    top = std::min(top, rows.top);
+    bottom = std::max(bottom, rows.bottom);
+    left = std::min(left, rows.left);
+    right = std::max(right, rows.right);
   }
   if (top >= bottom) return {area_.x, area_.y, 0, 0};
   const int x = first_column_[static_cast<std::size_t>(left)];
@@ -185,12 +178,58 @@ PixelRect SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, const Sc
           first_row_[static_cast<std::size_t>(bottom)] - y};
 }
 
+// The picture rows of this thread's bands that differ from the ones shown
+// are converted once and placed on the first area row showing them, then
+// copied to the others; the changed part spans the first to the last changed
+// row and, across, the first to the last changed pixel of any row.
+template <typename Pixel>
+void SurfaceBlit::DrawRows(const std::uint16_t* pixels, int pitch, const ScreenPixels& view, Rows& rows) {
+  const ScreenPixels target = view;  // a copy no store of a pixel can alias
+  const std::size_t row_bytes = sizeof(std::uint16_t) * static_cast<std::size_t>(width_);
+  int top = height_, bottom = 0, left = width_, right = 0;  // picture pixels, right/bottom after
+  const int step = rows.threads * kBandRows;
+  for (int band = rows.thread * kBandRows; band < height_; band += step) {
+    for (int y = band; y < std::min(band + kBandRows, height_); ++y) {
+      const std::uint16_t* source = pixels + std::ptrdiff_t{y} * pitch;
+      std::uint16_t* shown = shown_.data() + std::ptrdiff_t{y} * width_;
+      if (!draw_all_ && std::memcmp(source, shown, row_bytes) == 0) continue;
+      const int first = draw_all_ ? 0 : FirstDifference(source, shown, width_);
+      const int last = draw_all_ ? width_ : EndOfDifference(source, shown, width_);
+      std::memcpy(shown, source, row_bytes);
+      top = std::min(top, y);
+      bottom = y + 1;
+      left = std::min(left, first);
+      right = std::max(right, last);
+      const std::uint32_t* row = same_format_ ? nullptr : Convert(source, first, last, rows.row.data());
+      const int from = first_column_[static_cast<std::size_t>(first)];
+      const int to = first_column_[static_cast<std::size_t>(last)];
+      const int target_top = first_row_[static_cast<std::size_t>(y)];
+      const int target_bottom = first_row_[static_cast<std::size_t>(y) + 1];
+      if (target_top == target_bottom) continue;
+      auto* placed = reinterpret_cast<Pixel*>(RowOf(target, area_.y + target_top)) + area_.x;
+      if (row == nullptr) {
+        Place(source, placed, from, to);
+      } else {
+        Place(row, placed, from, to);
+      }
+      for (int target_y = target_top + 1; target_y < target_bottom; ++target_y) {
+        auto* copy = reinterpret_cast<Pixel*>(RowOf(target, area_.y + target_y)) + area_.x;
+        std::memcpy(copy + from, placed + from, sizeof(Pixel) * static_cast<std::size_t>(to - from));
+      }
+    }
+  }
+  rows.top = top;
+  rows.bottom = bottom;
+  rows.left = left;
+  rows.right = right;
+}
+
 // Plain shifts on locals (the row could alias the members), so the compiler
 // can do several pixels at once.
-const std::uint32_t* SurfaceBlit::Convert(const std::uint16_t* source, int first, int last) {
+const std::uint32_t* SurfaceBlit::Convert(const std::uint16_t* source, int first, int last,
+                                          std::uint32_t* const row) const {
   const Channel red = red_, green = green_, blue = blue_;
   const std::uint32_t alpha = alpha_;
-  std::uint32_t* const row = row_.data();
   for (int x = first; x < last; ++x) {
     const std::uint32_t p = source[x];
     const std::uint32_t r = p >> 11, g = p >> 5 & 0x3F, b = p & 0x1F;

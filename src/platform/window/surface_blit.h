@@ -4,10 +4,14 @@
 // bars. The CPU does it all, with no renderer: SDL's window surface reaches the
 // X server as one shared-memory image, a Wayland window's buffer is shared
 // memory too. Only what changed from the picture before is drawn again (a
-// walking character changes a small part).
+// walking character changes a small part). Large pictures are drawn by
+// several threads (as many as MARIONETTE_THREADS asks for), each the bands
+// of rows it owns (worker_pool.h).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/threads/worker_pool.h"
 #include "platform/window/screen_pixels.h"
 
 namespace platform {
@@ -18,7 +22,8 @@ PixelRect LetterboxOf(int picture_width, int picture_height, int screen_width, i
 class SurfaceBlit {
  public:
   // Lays out pictures of this size on `target` and paints it all black; the
-  // next Draw draws the whole picture. Allocates; Draw does not.
+  // next Draw draws the whole picture. Allocates (and may start threads);
+  // Draw does not.
   void Fit(const ScreenPixels& target, int width, int height);
   // True when `target` has the size, rows and layout last fitted (its pixels
   // may lie elsewhere: they are taken to hold what was drawn last).
@@ -29,9 +34,18 @@ class SurfaceBlit {
   PixelRect Draw(const std::uint16_t* pixels, int pitch, const ScreenPixels& target);
 
  private:
+  // What one thread draws: the picture rows of bands thread, thread + n, ...
+  // (n threads), each converted in `row`, and the part of the picture that
+  // changed there.
+  struct alignas(64) Rows {
+    int thread = 0, threads = 1;
+    std::vector<std::uint32_t> row;  // one picture row in the target's layout
+    int top = 0, bottom = 0, left = 0, right = 0;  // right and bottom after
+  };
+  void UseThreads();
   template <typename Pixel>
-  PixelRect DrawRows(const std::uint16_t* pixels, int pitch, const ScreenPixels& target);
-  const std::uint32_t* Convert(const std::uint16_t* source, int first, int last);
+  void DrawRows(const std::uint16_t* pixels, int pitch, const ScreenPixels& target, Rows& rows);
+  const std::uint32_t* Convert(const std::uint16_t* source, int first, int last, std::uint32_t* row) const;
   template <typename Pixel, typename Texel>
   void Place(const Texel* row, Pixel* target, int from, int to) const;
 
@@ -52,9 +66,10 @@ class SurfaceBlit {
   // Per picture column / row, the first column / row of the area showing it
   // (one more entry: the area's end).
   std::vector<int> first_column_, first_row_;
-  std::vector<std::uint32_t> row_;    // one picture row in the target's layout
+  std::vector<Rows> rows_;            // one per thread, each its share of the rows
   std::vector<std::uint16_t> shown_;  // the picture drawn last, rows packed
   bool draw_all_ = false;
+  std::shared_ptr<WorkerPool> pool_;  // when more than one thread draws
 };
 
 }  // namespace platform

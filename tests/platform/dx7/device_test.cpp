@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "drawing_threads.h"
 #include "headless_display.h"
 #include "platform/dx7/enumerations.h"
 #include "platform/dx7/matrix.h"
@@ -240,6 +241,47 @@ TEST_F(DeviceTest, FarCornerFromTheProgramsCamera) {
   const int reference = drawn(1e6f);
   EXPECT_GT(reference, 1000);
   for (const float far : {1e20f, 1e18f}) EXPECT_NEAR(drawn(far), reference, 640) << far;
+}
+
+// On several threads the device keeps its clears and draws for the bands and
+// draws them at EndScene; whatever touches a surface they use before that
+// (reading, filling, changing a texture, flipping) has them finished first,
+// so it comes after them as the calls did.
+TEST(DeviceOnThreads, FinishesKeptDrawingBeforeAnythingTouchesItsSurfaces) {
+  const marionette::testing::DrawingThreads drawing(4);
+  HeadlessDisplay display;
+  Direct3DDevice7& device = *display.device;
+  device.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF0000, 1, 0);
+  EXPECT_EQ(display.back->Pixels().At(300, 300), 0xF800);
+
+  const auto texture = display.Texture(8, 8);
+  std::ranges::fill(texture->WritablePixels().pixels, std::uint16_t{0xFFFF});
+  const auto square = [](float side) {
+    const auto corner = [](float x, float y) {
+      D3DTLVERTEX t;
+      t.sx = x, t.sy = y, t.sz = 0.5f, t.rhw = 1, t.color = 0xFFFFFFFF, t.tu = x / 100, t.tv = y / 100;
+      return t;
+    };
+    return std::vector<D3DTLVERTEX>{corner(0, 0), corner(side, 0), corner(0, side), corner(side, side)};
+  };
+  const std::vector<D3DTLVERTEX> large = square(100), small = square(30);
+  device.SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+  device.SetTexture(0, texture);
+  device.BeginScene();
+  device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, large.data(), 4, 0);  // white
+  std::ranges::fill(texture->WritablePixels().pixels, std::uint16_t{0});
+  display.back->BltColorFill(RECT{40, 40, 60, 60}, 0x001F);  // blue over the white
+  device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, small.data(), 4, 0);  // black
+  device.EndScene();
+  const PixelView drawn = display.back->Pixels();
+  EXPECT_EQ(drawn.At(80, 80), 0xFFFF);
+  EXPECT_EQ(drawn.At(50, 50), 0x001F);
+  EXPECT_EQ(drawn.At(10, 10), 0);
+  EXPECT_EQ(drawn.At(150, 150), 0xF800);
+
+  device.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1, 0);
+  display.primary->Flip(nullptr, DDFLIP_WAIT);
+  EXPECT_EQ(display.primary->Pixels().At(320, 240), 0x001F);
 }
 
 }  // namespace

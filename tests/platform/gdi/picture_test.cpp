@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"bmp_4097", Bmp24(4097, 1, Corners), "4097 x 1 pixels is larger than 4096"},
         Refusal{"jpeg_cut", Cut(SmallJpeg(), 300), "JPEG data cut short"},
         Refusal{"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0},
-                "not a BMP, JPEG or PNG picture (it is a GIF picture)"},
-        Refusal{"text", {'h', 'e', 'l', 'l', 'o'}, "not a BMP, JPEG or PNG picture"},
+                "not a BMP, JPEG, PNG or WebP picture (it is a GIF picture)"},
+        Refusal{"text", {'h', 'e', 'l', 'l', 'o'}, "not a BMP, JPEG, PNG or WebP picture"},
         Refusal{"empty", {}, "empty, not a picture"}),
     [](const auto& info) { return std::string(info.param.name); });
 

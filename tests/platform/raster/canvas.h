@@ -1,9 +1,11 @@
 #pragma once
-// A small render target and vertex helpers for the rasterizer's tests.
+// A small render target and vertex helpers for the rasterizer's tests. It
+// draws on the threads MARIONETTE_THREADS asks for (the tests run with 1 and
+// with several), at every size.
 #include <cstdint>
 #include <vector>
 
-#include "platform/raster/front_end.h"
+#include "platform/raster/frame_drawer.h"
 
 namespace platform::raster::testing {
 
@@ -27,7 +29,7 @@ inline Record World(float x, float y, float z, std::uint32_t colour = 0xFFFFFFFF
 struct Canvas {
   int width, height;
   std::vector<std::uint16_t> colour, depth;
-  FrontEnd front_end;
+  FrameDrawer drawer{platform::ThreadsFromEnvironment()};
 
   Canvas(int w, int h)
       : width(w), height(h), colour(std::size_t(w) * h, 0), depth(std::size_t(w) * h, 0xFFFF) {}
@@ -51,8 +53,9 @@ struct Canvas {
 
   void Draw(const DrawState& state, Primitive primitive, const std::vector<Record>& records,
             const std::vector<std::uint16_t>& indices = {}) {
-    front_end.Draw(Surface(), state, primitive, records.data(), int(records.size()),
-                   indices.empty() ? nullptr : indices.data(), int(indices.size()));
+    drawer.Draw(Surface(), state, primitive, records.data(), int(records.size()),
+                indices.empty() ? nullptr : indices.data(), int(indices.size()));
+    drawer.Finish();
   }
 };
 

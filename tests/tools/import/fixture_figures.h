@@ -1,7 +1,10 @@
 #pragma once
 // The glTF figures the import's tests share, and the import run on them.
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -35,5 +38,16 @@ GltfFixture Figure();
 GltfFixture RigidSkin(bool blend = false);
 // `roots` still boxes side by side, the first with `children` turning boxes above it.
 GltfFixture Parts(int roots, int children);
+
+// A fixture the import takes: it passes check and moves as the glTF at whole
+// frames (import_test.cpp); its cases sit beside the features they show.
+struct Accepted {
+  const char* name;
+  std::function<GltfFixture()> make;
+  std::vector<std::string> options;
+  int played;  // the fixture's animation that plays as animation 2
+};
+
+class ImportAccepts : public ::testing::TestWithParam<Accepted> {};
 
 }  // namespace marionette::testing

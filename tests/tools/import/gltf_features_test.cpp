@@ -43,43 +43,23 @@ GltfFixture CubicChain() {
   return f;
 }
 
-struct Taken {
-  const char* name;
-  std::function<GltfFixture()> make;
-  std::vector<std::string> options;
-  int played;  // the fixture's animation that plays as animation 2
-};
-
-class ImportTakes : public ::testing::TestWithParam<Taken> {};
-
-TEST_P(ImportTakes, PassesCheckAndMovesAsTheGltfAtWholeFrames) {
-  GltfFixture fixture = GetParam().make();
-  const TempFolder folder;
-  const ToolRun run = Import(fixture, folder, GetParam().options);
-  ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
-  const std::string file = folder / "out/heros.ani";
-  EXPECT_EQ(tool::FileProblems(file), std::vector<std::string>{});
-  EXPECT_LT(WorstPoseError(fixture, GetParam().played, GetParam().played, file, kPlayedAnimation, kMetres), kTolerance);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Fixtures, ImportTakes,
+    Features, ImportAccepts,
     ::testing::Values(
-        Taken{"cubic_spline_with_zero_tangents", CubicChain, {}, 0},
-        Taken{"draco", With(Figure, [](GltfFixture& f) { f.CompressWithDraco(); }), {"--play", "walk"}, 0},
-        Taken{"draco_skin", With([] { return RigidSkin(); }, [](GltfFixture& f) { f.CompressWithDraco(); }), {}, 0},
-        Taken{"meshopt", With(Figure, [](GltfFixture& f) { f.CompressWithMeshopt(); }), {"--play", "walk"}, 0},
-        Taken{"meshopt_skin", With([] { return RigidSkin(); }, [](GltfFixture& f) { f.CompressWithMeshopt(); }), {}, 0},
-        Taken{"quantized", With(Figure, [](GltfFixture& f) { f.Quantize(); }), {"--play", "walk"}, 0},
-        Taken{"lighting_extensions_required", With(Chain,
+        Accepted{"cubic_spline_with_zero_tangents", CubicChain, {}, 0},
+        Accepted{"draco", With(Figure, [](GltfFixture& f) { f.CompressWithDraco(); }), {"--play", "walk"}, 0},
+        Accepted{"draco_skin", With([] { return RigidSkin(); }, [](GltfFixture& f) { f.CompressWithDraco(); }), {}, 0},
+        Accepted{"meshopt", With(Figure, [](GltfFixture& f) { f.CompressWithMeshopt(); }), {"--play", "walk"}, 0},
+        Accepted{"meshopt_skin", With([] { return RigidSkin(); }, [](GltfFixture& f) { f.CompressWithMeshopt(); }), {}, 0},
+        Accepted{"quantized", With(Figure, [](GltfFixture& f) { f.Quantize(); }), {"--play", "walk"}, 0},
+        Accepted{"lighting_extensions_required", With(Chain,
                                                    [](GltfFixture& f) {
                                                      f.Require("KHR_materials_unlit");
                                                      f.Require("KHR_materials_emissive_strength");
                                                    }),
               {}, 0},
-        Taken{"played_by_number", Figure, {"--play", "1"}, 0},
-        Taken{"unnamed_played_by_number", With(Figure, Unnamed), {"--play", "2"}, 1}),
+        Accepted{"played_by_number", Figure, {"--play", "1"}, 0},
+        Accepted{"unnamed_played_by_number", With(Figure, Unnamed), {"--play", "2"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Between keys, a cubic spline follows glTF's Hermite formula with the

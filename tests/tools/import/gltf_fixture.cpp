@@ -69,6 +69,32 @@ int GltfFixture::Image(int width, int height) {
   return texture.source;
 }
 
+int GltfFixture::EncodedImage(const std::vector<unsigned char>& bytes, const std::string& mime_type) {
+  if (model_.buffers.empty()) model_.buffers.emplace_back();
+  std::vector<unsigned char>& data = model_.buffers[0].data;
+  tinygltf::BufferView view;
+  view.buffer = 0;
+  view.byteOffset = data.size();
+  view.byteLength = bytes.size();
+  data.insert(data.end(), bytes.begin(), bytes.end());
+  data.resize((data.size() + 3) / 4 * 4);
+  model_.bufferViews.push_back(view);
+  tinygltf::Image image;
+  image.bufferView = static_cast<int>(model_.bufferViews.size()) - 1;
+  image.mimeType = mime_type;
+  model_.images.push_back(image);
+  model_.textures.emplace_back().source = static_cast<int>(model_.images.size()) - 1;
+  return static_cast<int>(model_.textures.size()) - 1;
+}
+
+int GltfFixture::ExternalImage(const std::string& uri) {
+  tinygltf::Image image;
+  image.uri = uri;
+  model_.images.push_back(image);
+  model_.textures.emplace_back().source = static_cast<int>(model_.images.size()) - 1;
+  return static_cast<int>(model_.textures.size()) - 1;
+}
+
 int GltfFixture::Accessor(const std::vector<float>& values, int type, bool with_bounds) {
   if (model_.buffers.empty()) model_.buffers.emplace_back();
   std::vector<unsigned char>& data = model_.buffers[0].data;

@@ -24,6 +24,10 @@ class GltfFixture {
            const glm::dquat& rotation = glm::dquat(1, 0, 0, 0), const glm::dvec3& scale = glm::dvec3(1));
   // A picture of four coloured quarters.
   int Image(int width, int height);
+  // A picture as the bytes of its file, in a buffer view, or named by its
+  // uri (beside the file); a texture shows it. Both return the texture.
+  int EncodedImage(const std::vector<unsigned char>& bytes, const std::string& mime_type);
+  int ExternalImage(const std::string& uri);
   // A box about `centre` of half sizes `half` on `node`, faces wound
   // counter-clockwise seen from outside, each face's uv over the whole
   // picture, every vertex coloured `colour`. Its vertices belong to the part

@@ -38,35 +38,6 @@ unsigned char* FirstValue(tinygltf::Model& model, const tinygltf::Accessor& acce
   return model.buffers[0].data.data() + view.byteOffset + accessor.byteOffset;
 }
 
-// The box's picture as these bytes, in a buffer view of their own.
-void Picture(tinygltf::Model& model, const std::vector<unsigned char>& bytes) {
-  std::vector<unsigned char>& data = model.buffers[0].data;
-  tinygltf::BufferView view;
-  view.buffer = 0;
-  view.byteOffset = data.size();
-  view.byteLength = bytes.size();
-  data.insert(data.end(), bytes.begin(), bytes.end());
-  model.bufferViews.push_back(view);
-  tinygltf::Image image;
-  image.bufferView = static_cast<int>(model.bufferViews.size()) - 1;
-  image.mimeType = "image/png";
-  model.images.push_back(image);
-  model.textures.push_back({});
-  model.textures.back().source = static_cast<int>(model.images.size()) - 1;
-  model.materials[model.meshes[0].primitives[0].material].pbrMetallicRoughness.baseColorTexture.index =
-      static_cast<int>(model.textures.size()) - 1;
-}
-
-// A PNG's signature and header of a picture of `width` x `height`, and nothing after.
-std::vector<unsigned char> PngHeader(std::uint32_t width, std::uint32_t height) {
-  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (const std::uint32_t side : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(side >> shift));
-  }
-  png.insert(png.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
-  return png;
-}
-
 struct Hostile {
   const char* name;
   std::function<void(tinygltf::Model&)> spoil;
@@ -114,6 +85,19 @@ INSTANTIATE_TEST_SUITE_P(
                   m.scenes[0].nodes = {0, 1};
                 },
                 "the scene's node 0 is no root of the node tree"},
+        Hostile{"node_of_two_parents",
+                [](tinygltf::Model& m) {
+                  m.nodes.emplace_back().name = "left";
+                  m.nodes.emplace_back().name = "right";
+                  m.nodes[1].children = {0};
+                  m.nodes[2].children = {0};
+                  m.scenes[0].nodes = {1, 2};
+                },
+                "node \"box\": is a child of both node \"left\" and node \"right\"; the node tree is not a tree"},
+        Hostile{"node_of_its_own", [](tinygltf::Model& m) { m.nodes[0].children = {0}; },
+                "node \"box\": is its own child; the node tree is not a tree"},
+        Hostile{"child_that_does_not_exist", [](tinygltf::Model& m) { m.nodes[0].children = {5}; },
+                "node \"box\": its child 5 does not exist"},
         Hostile{"missing_mesh", [](tinygltf::Model& m) { m.nodes[0].mesh = 7; }, "node \"box\": its mesh 7 does not exist"},
         Hostile{"channel_of_a_missing_node",
                 [](tinygltf::Model& m) { m.animations[0].channels[0].target_node = 42; },
@@ -138,10 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                   const tinygltf::Accessor& keys = m.accessors[m.animations[0].samplers[0].output];
                   std::memset(FirstValue(m, keys), 0, 16);
                 },
-                "a rotation key is no turn"},
-        Hostile{"picture_larger_than_a_surface",
-                [](tinygltf::Model& m) { Picture(m, PngHeader(5000, 5000)); },
-                "image 0: picture of 5000 x 5000 pixels is larger than 4096 on a side"}),
+                "a rotation key is no turn"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -25,15 +25,6 @@
 namespace marionette::testing {
 namespace {
 
-struct Accepted {
-  const char* name;
-  std::function<GltfFixture()> make;
-  std::vector<std::string> options;
-  int played;  // the fixture's animation that plays as animation 2
-};
-
-class ImportAccepts : public ::testing::TestWithParam<Accepted> {};
-
 TEST_P(ImportAccepts, PassesCheckAndMovesAsTheGltfAtWholeFrames) {
   GltfFixture fixture = GetParam().make();
   const TempFolder folder;
@@ -206,10 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"too_many_vertices",
                 [] {
                   GltfFixture f;
-                  f.ManyVertices(f.Node("dense", -1), 32768);
+                  f.ManyVertices(f.Node("dense", -1), 40000);
                   return f;
                 },
-                "32768 vertices", "dense"}),
+                "40000 vertices in one part", "dense"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NotGltf {

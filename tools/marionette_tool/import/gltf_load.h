@@ -5,10 +5,13 @@
 #include <tiny_gltf.h>
 
 #include <string>
+#include <vector>
 
 namespace marionette::tool::import {
 
-// Raises FileError naming the file and tinygltf's reason or the bound passed.
-tinygltf::Model LoadGltf(const std::string& path);
+// The model, with the pictures its meshes show decoded (gltf_pictures.h),
+// a warning for each that cannot be. Raises FileError naming the file and,
+// in our words, what is wrong with it or the bound it passes.
+tinygltf::Model LoadGltf(const std::string& path, std::vector<std::string>& warnings);
 
 }  // namespace marionette::tool::import

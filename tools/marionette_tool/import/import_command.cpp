@@ -112,7 +112,7 @@ void WriteFiles(const ImportedCharacter& character, const std::string& folder) {
 }  // namespace
 
 ImportedCharacter ImportFile(const ImportOptions& options, std::vector<std::string>& warnings) {
-  const tinygltf::Model model = LoadGltf(options.file);
+  const tinygltf::Model model = LoadGltf(options.file, warnings);
   Accessors accessors(model, options.file);
   const NodeMotion motion(model, accessors, options.file);
   const std::vector<Part> parts = FindParts(model, accessors, motion, options.file);
@@ -129,7 +129,9 @@ ImportedCharacter ImportFile(const ImportOptions& options, std::vector<std::stri
 int RunImport(const ImportOptions& options) {
   std::vector<std::string> warnings;
   WriteFiles(ImportFile(options, warnings), options.out);
-  for (const std::string& warning : warnings) std::fprintf(stderr, "marionette-tool: warning: %s\n", warning.c_str());
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "marionette-tool: warning: %s: %s\n", options.file.c_str(), warning.c_str());
+  }
   return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "gltf_pictures.h"
+
 namespace marionette::tool::import {
 namespace {
 
@@ -64,8 +66,8 @@ void ReadTransform(const tinygltf::Value& transform, Material& material) {
 void ReadTexture(const tinygltf::Model& model, const TextureReference& reference, Material& material) {
   if (reference.texture < 0 || reference.texture >= static_cast<int>(model.textures.size())) return;
   const tinygltf::Texture& texture = model.textures[reference.texture];
-  const int image = texture.source;
-  if (image < 0 || image >= static_cast<int>(model.images.size()) || model.images[image].image.empty()) return;
+  const int image = TextureImage(model, reference.texture);
+  if (image < 0 || model.images[image].image.empty()) return;
   material.image = image;
   material.tex_coord = reference.tex_coord;
   if (texture.sampler >= 0 && texture.sampler < static_cast<int>(model.samplers.size())) {
@@ -94,6 +96,14 @@ Material MaterialOf(const tinygltf::Model& model, int material_index) {
   }
   ReadTexture(model, Reference(pbr.baseColorTexture), material);
   return material;
+}
+
+int BaseColourTexture(const tinygltf::Model& model, int material_index) {
+  if (material_index < 0 || material_index >= static_cast<int>(model.materials.size())) return -1;
+  const tinygltf::Material& source = model.materials[material_index];
+  const auto specular = source.extensions.find(kSpecularGlossiness);
+  if (specular != source.extensions.end()) return Reference(Member(specular->second, "diffuseTexture")).texture;
+  return source.pbrMetallicRoughness.baseColorTexture.index;
 }
 
 }  // namespace marionette::tool::import

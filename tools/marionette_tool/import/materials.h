@@ -26,4 +26,8 @@ struct Material {
 // A material that does not exist is white without a picture.
 Material MaterialOf(const tinygltf::Model& model, int material);
 
+// The texture that gives the material its base colour (or diffuse colour);
+// -1 for none.
+int BaseColourTexture(const tinygltf::Model& model, int material);
+
 }  // namespace marionette::tool::import

@@ -81,10 +81,16 @@ NodeMotion::NodeMotion(const tinygltf::Model& model, Accessors& accessors, const
   }
   for (std::size_t node = 0; node < model.nodes.size(); ++node) {
     for (int child : model.nodes[node].children) {
-      if (child < 0 || child >= NodeCount() || parents_[child] >= 0 || child == static_cast<int>(node)) {
-        throw core::FileError(path, "the node tree is not a tree");
+      const int parent = static_cast<int>(node);
+      if (child < 0 || child >= NodeCount()) {
+        throw NodeError(path, model, parent, "its child " + std::to_string(child) + " does not exist");
       }
-      parents_[child] = static_cast<int>(node);
+      if (child == parent) throw NodeError(path, model, parent, "is its own child; the node tree is not a tree");
+      if (parents_[child] >= 0) {
+        throw NodeError(path, model, child, "is a child of both " + NodeName(model, parents_[child]) + " and " +
+                                                NodeName(model, parent) + "; the node tree is not a tree");
+      }
+      parents_[child] = parent;
     }
   }
   for (std::size_t node = 0; node < model.nodes.size(); ++node) {

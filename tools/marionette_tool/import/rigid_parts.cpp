@@ -45,7 +45,7 @@ std::vector<int> SceneNodes(const tinygltf::Model& model, const NodeMotion& moti
   while (!stack.empty()) {
     const int node = stack.back();
     stack.pop_back();
-    if (seen[node]) throw core::FileError(path, "the node tree is not a tree");
+    if (seen[node]) throw NodeError(path, model, node, "the scene holds it twice; the node tree is not a tree");
     seen[node] = true;
     order.push_back(node);
     const std::vector<int>& children = model.nodes[node].children;
@@ -75,6 +75,15 @@ class PartBuilder {
     }
     for (const tinygltf::Primitive& primitive : model_.meshes[source.mesh].primitives) {
       AddPrimitive(node, primitive);
+    }
+  }
+
+  // Raises FileError with the part's node and its true count for a part of
+  // more vertices than can be numbered.
+  void RefuseUnnumbered() const {
+    for (const auto& [part_node, count] : unnumbered_) {
+      throw NodeError(path_, model_, part_node, std::to_string(kMostPartVertices + count) + " vertices in one part; at most " +
+                                                    std::to_string(kMostPartVertices) + " can be numbered");
     }
   }
 
@@ -237,12 +246,13 @@ class PartBuilder {
     });
   }
 
-  void AddVertex(Part& part, int part_node, const PartVertex& vertex) const {
-    part.vertices.push_back(vertex);
-    if (part.vertices.size() > kMostPartVertices) {
-      throw NodeError(path_, model_, part_node, std::to_string(part.vertices.size()) + " vertices in one part; at most " +
-                                                    std::to_string(kMostPartVertices) + " can be numbered");
+  // A vertex past those that can be numbered is counted for the refusal, not kept.
+  void AddVertex(Part& part, int part_node, const PartVertex& vertex) {
+    if (part.vertices.size() == kMostPartVertices) {
+      ++unnumbered_[part_node];
+      return;
     }
+    part.vertices.push_back(vertex);
   }
 
   void AddTriangle(Part& part, const std::array<std::uint32_t, 3>& triangle) {
@@ -273,6 +283,7 @@ class PartBuilder {
   std::vector<glm::dmat4> worlds_;
   std::vector<PartFrame> frames_;
   std::map<int, Part> pieces_;  // by part node
+  std::map<int, std::size_t> unnumbered_;  // vertices past kMostPartVertices, by part node
 };
 
 // The bone number the export wrote on the node, or -1.
@@ -328,6 +339,7 @@ std::vector<Part> FindParts(const tinygltf::Model& model, Accessors& accessors, 
   }
   PartBuilder builder(model, accessors, motion, path, anchor);
   for (int node : order) builder.AddNode(node);
+  builder.RefuseUnnumbered();
   std::map<int, Part>& pieces = builder.Pieces();
 
   // A turning node without a mesh is kept when a part hangs below it, for
