@@ -47,7 +47,7 @@ class HandOverWindow final : public platform::Window {
     flipped_ = false;
     for (const SpaceEvent& event : events_) {
       if (event.frame == frame && event.hand_over == hand_over) {
-        Events().emplace_back(std::in_place_type<platform::KeyEvent>, event.down, VK_SPACE);
+        Events().emplace_back(std::in_place_type<platform::KeyEvent>, platform::KeyEvent{event.down, VK_SPACE});
       }
     }
   }

@@ -132,7 +132,7 @@ SdlWindow::SdlWindow(const WindowShape& shape)
   // its scale) is the first Resize.
   const PixelSize size = SizeInPixels();
   if (!shape.full_screen && (size.width != shape.width || size.height != shape.height)) {
-    Events().emplace_back(std::in_place_type<ResizeEvent>, size.width, size.height);
+    Events().emplace_back(std::in_place_type<ResizeEvent>, ResizeEvent{size.width, size.height});
   }
   // Scaled pictures are filtered; letterboxing comes from the logical size.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -471,7 +471,7 @@ void WaylandWindow::TakeScale(int scale120) {
 void WaylandWindow::TellSize() {
   const int width = Pixels(width_), height = Pixels(height_);
   if (width == reported_width_ && height == reported_height_) return;
-  Events().emplace_back(std::in_place_type<ResizeEvent>, width, height);
+  Events().emplace_back(std::in_place_type<ResizeEvent>, ResizeEvent{width, height});
   reported_width_ = width;
   reported_height_ = height;
 }
