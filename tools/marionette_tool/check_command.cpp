@@ -8,13 +8,19 @@
 
 namespace marionette::tool {
 
-std::vector<std::string> FileProblems(const std::string& file) {
+CheckedFile CheckFile(const std::string& file) {
+  CheckedFile checked;
   try {
-    return FindProblems(ReadModelFile(file));
+    checked.model = ReadModelFile(file);
   } catch (const core::FileError& error) {
-    return {error.what()};
+    checked.problems = {error.what()};
+    return checked;
   }
+  checked.problems = FindProblems(*checked.model);
+  return checked;
 }
+
+std::vector<std::string> FileProblems(const std::string& file) { return CheckFile(file).problems; }
 
 int RunCheck(const std::string& file) {
   const std::vector<std::string> problems = FileProblems(file);

@@ -4,14 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "check_command.h"
 #include "clip_bake.h"
 #include "core/errors.h"
 #include "gltf_document.h"
-#include "model/load_model.h"
 #include "model/split_tex_coords.h"
 #include "platform/gdi/picture.h"
 #include "platform/gdi/png.h"
-#include "shell/character_check.h"
 #include "shell/scene.h"
 
 namespace marionette::tool {
@@ -63,18 +62,13 @@ void WriteGlb(const tinygltf::Model& document, const std::string& out) {
 }  // namespace
 
 int RunExport(const ExportOptions& options) {
-  ModelRecord model;
-  try {
-    model = ReadModelFile(options.file);
-  } catch (const core::FileError& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+  // A file the program cannot run is refused with check's report.
+  CheckedFile checked = CheckFile(options.file);
+  if (!checked.problems.empty()) {
+    for (const auto& problem : checked.problems) std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
-  const std::vector<std::string> problems = FindProblems(model);
-  if (!problems.empty()) {
-    for (const auto& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
-    return 1;
-  }
+  ModelRecord& model = *checked.model;
   gltf::RequireNodeTree(model);
   for (const std::int16_t mesh : kSplitMeshes) SplitTexCoords(model, mesh);
   gltf::Content content;
