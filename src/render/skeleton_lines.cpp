@@ -48,10 +48,6 @@ void BuildSkeletonLines(const ModelRecord& model, const PlaybackState& state,
   }
 }
 
-void BuildSkeletonLines(const Character& character, SkeletonLineList& list) {
-  BuildSkeletonLines(character.model, character.state, list.lines, list.count);
-}
-
 void BuildSkeletonLines() {
   const ModelRecord& model = Models[1];
   BuildSkeletonLines(model, PlayStates[1], SkeletonLines, SkeletonLineCount);

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "core/indexed_list.h"
-#include "model/character.h"
+#include "model/model_records.h"
+#include "model/playback_state.h"
 #include "platform/dx7/records.h"
 
 namespace marionette {
@@ -31,8 +32,6 @@ void ResetSkeletonLines();
 // Rewrites `lines` and `count` from the joints of `state`'s pose of `model`.
 void BuildSkeletonLines(const ModelRecord& model, const PlaybackState& state,
                         core::IndexedList<D3DLVERTEX>& lines, std::int16_t& count);
-// The same into a list of one's own.
-void BuildSkeletonLines(const Character& character, SkeletonLineList& list);
 // The same from model slot 1 and playback slot 1 into SkeletonLines.
 void BuildSkeletonLines();
 

@@ -22,14 +22,14 @@ std::string FrameAt(double frame_ms, std::int64_t frame, float time, float step)
 
 }  // namespace
 
-std::int16_t FailingBone(const ModelRecord& model, const PlaybackState& before, const Posing& pose) {
+std::int16_t FailingBone(const ModelRecord& model, const PlaybackState& before, float step) {
   ModelRecord replay = model;
   // Bone count 0 first: a fault that no bone's posing is part of is no bone's.
   for (const std::int16_t bone : core::Numbers16(0, model.BoneCount)) {
     replay.BoneCount = bone;
     PlaybackState state = before;
     try {
-      pose(replay, state);
+      UpdateAnimation(replay, state, step);
     } catch (const core::Error&) {
       return bone;
     }
@@ -49,9 +49,7 @@ std::optional<std::string> FirstPlaybackError(const ModelRecord& model, double f
     before = state;
     UpdateAnimation(model, state, 0.0f);
   } catch (const core::Error& error) {
-    const std::int16_t bone = FailingBone(model, before, [](const ModelRecord& m, PlaybackState& s) {
-      UpdateAnimation(m, s, 0.0f);
-    });
+    const std::int16_t bone = FailingBone(model, before, 0.0f);
     return where + "start" + BoneOf(bone) + ": " + error.what();
   }
   DemoSteps steps(frame_ms);
@@ -61,9 +59,7 @@ std::optional<std::string> FirstPlaybackError(const ModelRecord& model, double f
     try {
       UpdateAnimation(model, state, step);
     } catch (const core::Error& error) {
-      const std::int16_t bone = FailingBone(model, before, [step](const ModelRecord& m, PlaybackState& s) {
-        UpdateAnimation(m, s, step);
-      });
+      const std::int16_t bone = FailingBone(model, before, step);
       return where + FrameAt(frame_ms, steps.Frames(), before.Time, step) + BoneOf(bone) + ": " +
              error.what();
     }

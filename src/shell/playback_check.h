@@ -2,7 +2,6 @@
 // Plays the demo's animation with the program's own StartAnimation and
 // UpdateAnimation, to find where it fails.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,14 +16,12 @@ namespace marionette {
 // ends without one.
 std::optional<std::string> FirstPlaybackError(const ModelRecord& model, double frame_ms);
 
-// A posing of a model from a playback state: a start's first pose or a step.
-using Posing = std::function<void(const ModelRecord&, PlaybackState&)>;
-
-// The bone being posed when `pose` raised from `before`: `pose` run again
-// from `before` on a copy of `model` that has only bones 1 to b, for each b
-// from 0 in turn; the first b that raises. 0 when none does, or when the
-// fault is met before any bone is posed.
-std::int16_t FailingBone(const ModelRecord& model, const PlaybackState& before, const Posing& pose);
+// The bone being posed when UpdateAnimation by `step` raised from `before`
+// (step 0: a start's first pose): the update run again from `before` on a
+// copy of `model` that has only bones 1 to b, for each b from 0 in turn; the
+// first b that raises. 0 when none does, or when the fault is met before any
+// bone is posed.
+std::int16_t FailingBone(const ModelRecord& model, const PlaybackState& before, float step);
 
 // ", bone B" for a bone FailingBone found, nothing for 0.
 std::string BoneOf(std::int16_t bone);

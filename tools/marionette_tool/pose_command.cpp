@@ -74,9 +74,7 @@ std::string PoseLine(const PoseOptions& options, const Character& character,
     core::RaiseRetold(error, file + ": animation " + std::to_string(options.anim) +
                                  " is missing (animations " + core::BoundsText(model.Anims) + ")");
   }
-  const std::int16_t bone = FailingBone(model, before, [step](const ModelRecord& m, PlaybackState& s) {
-    UpdateAnimation(m, s, step);
-  });
+  const std::int16_t bone = FailingBone(model, before, step);
   core::RaiseRetold(error, file + ": " + where + BoneOf(bone) + ": " + error.what());
 }
 

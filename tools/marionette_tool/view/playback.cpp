@@ -17,9 +17,6 @@ const float kStep = core::ToFloat(kFramesPerStep);
 
 void Playback::Show(Character character) {
   character_ = std::move(character);
-  step_ = 0;
-  pending_steps_ = 0;
-  checkpoints_.clear();
 }
 
 void Playback::Start(std::int16_t anim) {
