@@ -265,8 +265,7 @@ libdecor_frame_interface WaylandWindow::libdecor_frame_interface_ = {
 };
 
 WaylandWindow::WaylandWindow(const WindowShape& shape)
-    : full_screen_(shape.full_screen),
-      shape_(shape),
+    : shape_(shape),
       width_(shape.width),
       height_(shape.height),
       reported_width_(shape.width),
@@ -307,7 +306,7 @@ WaylandWindow::WaylandWindow(const WindowShape& shape)
     drop_.emplace(display_.get(), data_device_manager_.get(), data_device_manager_version_,
                   seat_.get(), Events());
   }
-  if (!full_screen_) cursor_.emplace(compositor_.get(), shm_.get());
+  if (!shape_.full_screen) cursor_.emplace(compositor_.get(), shm_.get());
   OpenToplevel(shape);
   PumpUntil([this] { return configured_; }, Clock::now() + kConfigureWait);
   if (!configured_)
@@ -380,8 +379,6 @@ void WaylandWindow::OpenToplevel(const WindowShape& shape) {
   wl_surface_commit(surface_.get());
 }
 
-// A keyboard or pointer that goes (unplugged, a KVM switched away) is let go,
-// and asked for again when one comes back.
 // libdecor makes the toplevel, asks for the compositor's frame where there
 // is one (xdg-decoration) and otherwise draws its own around the surface.
 void WaylandWindow::OpenFramedToplevel(const WindowShape& shape) {
@@ -410,6 +407,8 @@ void WaylandWindow::TakeFrameConfigure(libdecor_frame* frame,
   Configured();
 }
 
+// A keyboard or pointer that goes (unplugged, a KVM switched away) is let go,
+// and asked for again when one comes back.
 void WaylandWindow::TakeSeat(std::uint32_t capabilities) {
   const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
   if (keyboard && !keyboard_) {
@@ -436,7 +435,7 @@ void WaylandWindow::TakeToplevelSize(int width, int height) {
   if (width > 0 && height > 0) {
     width_ = width;
     height_ = height;
-  } else if (!configured_ && !full_screen_) {
+  } else if (!configured_ && !shape_.full_screen) {
     const WaylandOutputs::Size output = outputs_.FirstSize();
     const bool bounded = bounds_width_ > 0 && bounds_height_ > 0;
     const WindowSize first = FirstSizeWithin(shape_, bounded ? bounds_width_ : output.width * 4 / 5,
@@ -454,7 +453,7 @@ void WaylandWindow::TakeConfigure(xdg_surface* surface, std::uint32_t serial) {
 }
 
 void WaylandWindow::Configured() {
-  viewport_stale_ = true;
+  scale_stale_ = true;
   TellSize();
   if (configured_) Events().emplace_back(std::in_place_type<RepaintEvent>);
   configured_ = true;
@@ -463,6 +462,7 @@ void WaylandWindow::Configured() {
 void WaylandWindow::TakeScale(int scale120) {
   if (scale120 == scale120_) return;
   scale120_ = scale120;
+  scale_stale_ = true;
   input_.SetScale(PixelScale());
   if (configured_) TellSize();
 }
@@ -568,12 +568,14 @@ void WaylandWindow::ShowBlack() {
 // The buffer drawn on goes to the compositor with its damage, at the scale
 // it is drawn for.
 void WaylandWindow::Show() {
-  if (viewport_) {
-    if (viewport_stale_) wp_viewport_set_destination(viewport_.get(), width_, height_);
-  } else {
-    wl_surface_set_buffer_scale(surface_.get(), scale120_ / kScaleUnits);
+  if (scale_stale_) {
+    if (viewport_) {
+      wp_viewport_set_destination(viewport_.get(), width_, height_);
+    } else {
+      wl_surface_set_buffer_scale(surface_.get(), scale120_ / kScaleUnits);
+    }
+    scale_stale_ = false;
   }
-  viewport_stale_ = false;
   wl_surface_attach(surface_.get(), buffers_->HandOver(), 0, 0);
   wl_surface_damage_buffer(surface_.get(), damage_.x, damage_.y, damage_.w, damage_.h);
   frame_.reset(wl_surface_frame(surface_.get()));

@@ -137,14 +137,13 @@ class WaylandWindow final : public Window {
   WaylandInput input_{Events()};
   std::exception_ptr listener_error_;
   static std::exception_ptr libdecor_error_;
-  bool full_screen_;
   WindowShape shape_;
   int width_, height_;       // surface units, as the compositor last configured the window
   int bounds_width_ = 0, bounds_height_ = 0;  // xdg_toplevel's configure bounds
   bool configured_ = false;  // the first configure has come
   int scale120_ = 120;       // pixels per surface unit, in 120ths
   int reported_width_, reported_height_;  // the pixel size the program was last told
-  bool viewport_stale_ = true;  // the viewport's destination lags the size
+  bool scale_stale_ = true;  // the viewport's destination or the buffer scale lags
   bool pointer_inside_ = false;  // over the window's own surface, not its frame
   PixelRect damage_{};        // of the window, not yet shown
 
