@@ -21,7 +21,7 @@ class CornerBuilder {
  public:
   CornerBuilder(const MeshHandOver& drawn, double metres)
       : drawn_(drawn), metres_(metres), taken_(static_cast<std::size_t>(drawn.vertex_count)) {
-    for (std::int32_t v = 0; v < drawn.vertex_count; ++v) Add(drawn.vertices[v]);
+    for (std::int32_t v = 0; v < drawn.vertex_count; ++v) Add(drawn.vertices[v], drawn.vertices[v].color);
   }
 
   // The triangle of index elements `first` to `first` + 2, in its first vertex's colour.
@@ -47,20 +47,18 @@ class CornerBuilder {
     }
     if (*taken == colour) return static_cast<std::uint32_t>(v);
     const auto [copy, added] = copies_.try_emplace({v, colour}, static_cast<std::uint32_t>(Count()));
-    if (added) {
-      Add(drawn_.vertices[v]);
-      SetColour(Count() - 1, colour);
-    }
+    if (added) Add(drawn_.vertices[v], colour);
     return copy->second;
   }
 
-  void Add(const D3DLVERTEX& vertex) {
+  // `vertex` as a glTF vertex in `colour`.
+  void Add(const D3DLVERTEX& vertex, D3DCOLOR colour) {
     for (const double value : ToGltf(D3DVECTOR{vertex.x, vertex.y, vertex.z}, metres_)) {
       corners_.positions.push_back(static_cast<float>(value));
     }
     corners_.tex_coords.insert(corners_.tex_coords.end(), {vertex.tu, vertex.tv});
     corners_.colours.resize(corners_.colours.size() + 4);
-    SetColour(Count() - 1, vertex.color);
+    SetColour(Count() - 1, colour);
   }
 
   void SetColour(std::size_t vertex, D3DCOLOR colour) {

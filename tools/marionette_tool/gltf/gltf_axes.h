@@ -62,18 +62,6 @@ inline Mat4 ToGltf(const D3DMATRIX& m, double from_metres, double to_metres) {
   g[15] = 1;
   return g;
 }
-inline D3DMATRIX FromGltf(const Mat4& g, double from_metres, double to_metres) {
-  D3DMATRIX m{};
-  for (std::size_t r = 0; r < 3; ++r) {
-    for (std::size_t c = 0; c < 3; ++c) {
-      m.At(Row(c), Row(r)) = static_cast<float>(g[4 * c + r] * from_metres /
-                                     (kAxisSigns[r] * kAxisSigns[c] * to_metres));
-    }
-    m.At(4, Row(r)) = static_cast<float>(FromGltfLength(g[12 + r], r, to_metres));
-  }
-  m._44 = 1;
-  return m;
-}
 
 // The same in double precision on glm's vectors, as the import computes: a
 // glTF vector in model units, and a glTF turn (column vectors) as the

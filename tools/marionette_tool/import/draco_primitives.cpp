@@ -126,15 +126,16 @@ class PrimitiveDecoder {
   std::vector<unsigned char> Values(const draco::Mesh& mesh, const draco::PointAttribute& attribute, int components) const {
     std::vector<unsigned char> bytes(std::size_t{mesh.num_points()} * components * sizeof(T));
     std::vector<T> value(static_cast<std::size_t>(components));
-    const bool mapped = attribute.is_mapping_identity() || attribute.indices_map_size() >= mesh.num_points();
-    for (draco::PointIndex point(0); mapped && point < mesh.num_points(); ++point) {
+    if (!attribute.is_mapping_identity() && attribute.indices_map_size() < mesh.num_points()) {
+      throw Fault("its Draco data maps points to no values");
+    }
+    for (draco::PointIndex point(0); point < mesh.num_points(); ++point) {
       const draco::AttributeValueIndex at = attribute.mapped_index(point);
       if (at.value() >= attribute.size() || !attribute.ConvertValue<T>(at, static_cast<std::int8_t>(components), value.data())) {
         throw Fault("its Draco data holds a value that cannot be read");
       }
       std::memcpy(bytes.data() + std::size_t{point.value()} * components * sizeof(T), value.data(), components * sizeof(T));
     }
-    if (!mapped) throw Fault("its Draco data maps points to no values");
     return bytes;
   }
 

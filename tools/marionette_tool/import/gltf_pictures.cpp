@@ -99,6 +99,9 @@ int TextureImage(const tinygltf::Model& model, int texture) {
   return Exists(model.images, source.source) ? source.source : -1;
 }
 
+namespace {
+
+// "image 2 \"wood.png\"": the image's number, and its name or file for messages.
 std::string ImageName(const tinygltf::Model& model, int image) {
   std::string name = "image " + std::to_string(image);
   if (!Exists(model.images, image)) return name;
@@ -107,6 +110,8 @@ std::string ImageName(const tinygltf::Model& model, int image) {
   if (!source.name.empty()) return name + " \"" + source.name + "\"";
   return file ? name + " \"" + source.uri + "\"" : name;
 }
+
+}  // namespace
 
 bool KeepPictureBytes(tinygltf::Image* image, int, std::string*, std::string*, int, int, const unsigned char* bytes,
                       int size, void*) {

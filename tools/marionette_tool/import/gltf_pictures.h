@@ -18,9 +18,6 @@ namespace marionette::tool::import {
 // MSFT_texture_dds, ...); -1 for none.
 int TextureImage(const tinygltf::Model& model, int texture);
 
-// "image 2 \"wood.png\"": the image's number, and its name or file for messages.
-std::string ImageName(const tinygltf::Model& model, int image);
-
 // tinygltf's image loader: keeps each picture's bytes as they are
 // (`as_is`), within its buffer, for DecodeUsedPictures.
 bool KeepPictureBytes(tinygltf::Image* image, int index, std::string* error, std::string* warning, int width,
