@@ -77,6 +77,14 @@ void ReadTexture(const tinygltf::Model& model, const TextureReference& reference
   if (reference.transform != nullptr) ReadTransform(*reference.transform, material);
 }
 
+// The base colour's texture: specular-glossiness's diffuse one where the
+// material has that extension.
+TextureReference BaseReference(const tinygltf::Material& source) {
+  const auto specular = source.extensions.find(kSpecularGlossiness);
+  if (specular != source.extensions.end()) return Reference(Member(specular->second, "diffuseTexture"));
+  return Reference(source.pbrMetallicRoughness.baseColorTexture);
+}
+
 }  // namespace
 
 Material MaterialOf(const tinygltf::Model& model, int material_index) {
@@ -87,23 +95,16 @@ Material MaterialOf(const tinygltf::Model& model, int material_index) {
   if (specular != source.extensions.end()) {
     const tinygltf::Value* diffuse = Member(specular->second, "diffuseFactor");
     for (int channel = 0; channel < 4; ++channel) material.factor[channel] = ElementOr(diffuse, channel, 1);
-    ReadTexture(model, Reference(Member(specular->second, "diffuseTexture")), material);
-    return material;
+  } else if (const auto& factor = source.pbrMetallicRoughness.baseColorFactor; factor.size() == 4) {
+    material.factor = {factor[0], factor[1], factor[2], factor[3]};
   }
-  const tinygltf::PbrMetallicRoughness& pbr = source.pbrMetallicRoughness;
-  if (pbr.baseColorFactor.size() == 4) {
-    material.factor = {pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2], pbr.baseColorFactor[3]};
-  }
-  ReadTexture(model, Reference(pbr.baseColorTexture), material);
+  ReadTexture(model, BaseReference(source), material);
   return material;
 }
 
 int BaseColourTexture(const tinygltf::Model& model, int material_index) {
   if (material_index < 0 || material_index >= static_cast<int>(model.materials.size())) return -1;
-  const tinygltf::Material& source = model.materials[material_index];
-  const auto specular = source.extensions.find(kSpecularGlossiness);
-  if (specular != source.extensions.end()) return Reference(Member(specular->second, "diffuseTexture")).texture;
-  return source.pbrMetallicRoughness.baseColorTexture.index;
+  return BaseReference(model.materials[material_index]).texture;
 }
 
 }  // namespace marionette::tool::import
